@@ -1,0 +1,16 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+// Each command takes the words after its name and returns the process exit code.
+namespace quorvane::headless {
+
+using Args = std::span<const std::string_view>;
+
+int rows_command(Args args);   // rows TABLE.csv [OVERLAY_FILE]
+int decode_command(Args args); // decode OVERLAY_FILE
+int match_command(Args args);  // match TABLE.csv TEXT
+int export_command(Args args); // export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]
+
+} // namespace quorvane::headless

@@ -1,0 +1,41 @@
+// quorvane-headless: the program's core without a window, for scripts and benchmarks.
+#include "commands.h"
+
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view USAGE =
+    "usage: quorvane-headless rows TABLE.csv [OVERLAY_FILE]\n"
+    "       quorvane-headless decode OVERLAY_FILE\n"
+    "       quorvane-headless match TABLE.csv TEXT\n"
+    "       quorvane-headless export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]\n";
+
+struct Command {
+    std::string_view name;
+    int (*run)(quorvane::headless::Args);
+};
+
+constexpr Command COMMANDS[] = {
+    {"rows", quorvane::headless::rows_command},
+    {"decode", quorvane::headless::decode_command},
+    {"match", quorvane::headless::match_command},
+    {"export", quorvane::headless::export_command},
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> words(argv + 1, argv + argc);
+    if (!words.empty()) {
+        for (const Command& command : COMMANDS) {
+            if (words.front() == command.name) {
+                return command.run(quorvane::headless::Args(words).subspan(1));
+            }
+        }
+    }
+    std::cerr << USAGE;
+    return 2;
+}

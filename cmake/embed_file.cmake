@@ -1,0 +1,20 @@
+# Turns a file into a C++ source that holds its bytes: cmake -DINPUT=... -DOUTPUT=... -P
+file(READ "${INPUT}" _hex HEX)
+string(LENGTH "${_hex}" _hex_length)
+math(EXPR _size "${_hex_length} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," _bytes "${_hex}")
+# Break the initializer into lines so compilers and editors stay comfortable.
+string(REGEX REPLACE "(('[^']*',){32})" "\\1\n" _bytes "${_bytes}")
+file(WRITE "${OUTPUT}.tmp"
+"// Generated from ${INPUT}; do not edit.
+#include <string_view>
+
+namespace quorvane {
+namespace {
+constexpr char BYTES[] = {${_bytes}'\\0'};
+}
+std::string_view embedded_base_table() { return {BYTES, ${_size}}; }
+} // namespace quorvane
+")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+// Strips the white space the whole program agrees on (U+0009..U+000D, U+001C..U+001F, U+0020,
+// U+0085, U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000) from both ends
+// of a UTF-8 text.
+std::string trim(std::string_view text);
+
+// Unicode default lowercase with full mappings and the final-sigma rule (ICU root locale).
+std::string to_lower(std::string_view text);
+
+bool is_valid_utf8(std::string_view bytes);
+
+// Keeps the valid UTF-8 sequences and drops every byte that is not part of one.
+std::string drop_invalid_utf8(std::string_view bytes);
+
+} // namespace quorvane
