@@ -1,1 +1,214 @@
-// placeholder
+#include "export/localization_import.h"
+
+#include "data/text.h"
+#include "export/path_text.h"
+#include "export/platform/file_system.h"
+#include "export/xml_reader.h"
+#include "export/xml_writer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace quorvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using TranslationMap = std::unordered_map<std::string, std::string>;
+
+const XmlName STRINGS_ELEMENT{"", "strings"};
+const XmlName STRING_ELEMENT{"", "string"};
+const XmlName ID_ATTRIBUTE{"", "id"};
+const XmlName TEXT_ATTRIBUTE{"", "text"};
+
+TranslationMap build_translation_map(const Rows& rows) {
+    TranslationMap map;
+    for (const TranslationRow& row : rows) {
+        std::string key = trim(row.Key);
+        std::string target = trim(row.Target);
+        if (!key.empty() && !target.empty()) {
+            map.insert_or_assign(std::move(key), std::move(target));
+        }
+    }
+    return map;
+}
+
+fs::path resolve_root(const fs::path& root) {
+    std::error_code error;
+    fs::path resolved = fs::weakly_canonical(fs::absolute(root, error), error);
+    return error ? fs::absolute(root, error) : resolved;
+}
+
+std::optional<std::string> read_whole_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::beg);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in.read(bytes.data(), size)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool is_candidate_file(const fs::path& file) {
+    const std::string name = path_to_utf8(file.filename());
+    if (!to_lower(name).ends_with(".xml")) {
+        return false;
+    }
+    return std::find(SKIP_FILES.begin(), SKIP_FILES.end(), name) == SKIP_FILES.end();
+}
+
+struct FolderListing {
+    std::vector<fs::path> files;       // regular files, symbolic links to them included
+    std::vector<fs::path> sub_folders; // real folders only; links to folders are not entered
+};
+
+std::optional<FolderListing> list_folder(const fs::path& folder) {
+    FolderListing listing;
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_directory(ignored)) {
+            if (!it->is_symlink(ignored)) {
+                listing.sub_folders.push_back(it->path());
+            }
+        } else if (it->is_regular_file(ignored)) {
+            listing.files.push_back(it->path());
+        }
+    }
+    if (error) {
+        return std::nullopt;
+    }
+    return listing;
+}
+
+class LocalizationRewrite {
+public:
+    LocalizationRewrite(fs::path root, TranslationMap map, ProgressObserver* observer)
+        : root_(std::move(root)), map_(std::move(map)), observer_(observer) {
+        progress_.phase = ExportProgress::Phase::Rewrite;
+    }
+
+    ImportOutcome run() {
+        // Pushed in reverse, so each folder's sub-folders are walked in listing order.
+        std::vector<fs::path> pending{root_};
+        while (!pending.empty()) {
+            const fs::path folder = std::move(pending.back());
+            pending.pop_back();
+            std::optional<FolderListing> listing = list_folder(folder);
+            if (!listing) {
+                continue;
+            }
+            if (is_target_folder(folder)) {
+                rewrite_folder(folder, listing->files);
+            }
+            pending.insert(pending.end(), std::make_move_iterator(listing->sub_folders.rbegin()),
+                           std::make_move_iterator(listing->sub_folders.rend()));
+        }
+        return outcome_;
+    }
+
+private:
+    void rewrite_folder(const fs::path& folder, const std::vector<fs::path>& files) {
+        progress_.current_folder = folder;
+        for (const fs::path& file : files) {
+            if (is_candidate_file(file)) {
+                rewrite_file(file);
+                ++progress_.files_done;
+                report();
+            }
+        }
+    }
+
+    void rewrite_file(const fs::path& file) {
+        const std::optional<std::string> bytes = read_whole_file(file);
+        if (!bytes) {
+            return;
+        }
+        std::optional<XmlDocument> document;
+        try {
+            document = parse_xml(*bytes);
+        } catch (const XmlParseError&) {
+            return;
+        }
+        const std::size_t count =
+            set_translations(*document, make_csv_key_from_de(root_, file, ""));
+        if (count > 0) {
+            platform::overwrite_file(file, serialize_xml(*document));
+            ++outcome_.files;
+            outcome_.strings += count;
+        }
+    }
+
+    std::size_t set_translations(XmlDocument& document, const std::string& key_prefix) const {
+        const XmlNodeId strings = document.first_child_element(document.root(), STRINGS_ELEMENT);
+        if (strings == NO_XML_NODE) {
+            return 0;
+        }
+        std::size_t count = 0;
+        std::string key;
+        for (const XmlNodeId element : document.child_elements(strings, STRING_ELEMENT)) {
+            const std::string* id = document.attribute(element, ID_ATTRIBUTE);
+            if (id == nullptr) {
+                continue;
+            }
+            key.assign(key_prefix).append(*id);
+            const auto found = map_.find(key);
+            if (found != map_.end()) {
+                document.set_attribute(element, TEXT_ATTRIBUTE, found->second);
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    void report() {
+        if (observer_ != nullptr) {
+            observer_->report(progress_);
+        }
+    }
+
+    fs::path root_;
+    TranslationMap map_;
+    ProgressObserver* observer_;
+    ExportProgress progress_;
+    ImportOutcome outcome_;
+};
+
+} // namespace
+
+bool is_target_folder(const fs::path& folder) {
+    fs::path name = folder.filename();
+    if (name.empty()) {
+        name = folder.parent_path().filename();
+    }
+    return to_lower(path_to_utf8(name)) == to_lower(TARGET_LANG_FOLDER);
+}
+
+std::string make_csv_key_from_de(const fs::path& root, const fs::path& xml_file,
+                                 std::string_view id) {
+    return generic_path_to_utf8(xml_file.lexically_relative(root)) + "::" + std::string(id);
+}
+
+ImportOutcome import_to_de_from_rows(const fs::path& root, const Rows& rows,
+                                     ProgressObserver* progress) {
+    TranslationMap map = build_translation_map(rows);
+    if (map.empty()) {
+        return {.nothing_to_import = true};
+    }
+    return LocalizationRewrite(resolve_root(root), std::move(map), progress).run();
+}
+
+} // namespace quorvane

@@ -1,1 +1,228 @@
-// placeholder
+#include "export/module_copy.h"
+
+#include "export/path_text.h"
+#include "export/platform/file_system.h"
+
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace quorvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::EntryMetadata;
+using platform::EntryType;
+
+constexpr std::size_t COPY_BUFFER_SIZE = std::size_t{1} << 20;
+constexpr std::string_view CYCLE_REASON = "odkaz vede zpět do vlastní nadřazené složky";
+constexpr std::string_view TARGET_INSIDE_REASON = "cíl kopie leží uvnitř kopírované složky";
+constexpr std::string_view OTHER_TYPE_REASON = "není soubor ani složka";
+
+std::string describe(const fs::path& path, std::string_view reason) {
+    return path_to_utf8(path) + ": " + std::string(reason);
+}
+
+// Reads a folder's entries up front, so a deep tree does not hold one open handle per level.
+std::vector<fs::path> list_folder(const fs::path& folder, std::error_code& error) {
+    std::vector<fs::path> entries;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        entries.push_back(it->path());
+    }
+    return entries;
+}
+
+struct Frame {
+    fs::path source;
+    fs::path target;
+    EntryMetadata metadata;
+    std::vector<fs::path> entries;
+    std::size_t next = 0;
+};
+
+template <typename Visitor>
+std::string_view refusal(const std::vector<Frame>& ancestors, const EntryMetadata& folder,
+                         const Visitor& visitor) {
+    for (const Frame& ancestor : ancestors) {
+        if (ancestor.metadata.identity == folder.identity) {
+            return CYCLE_REASON;
+        }
+    }
+    if (visitor.is_target(folder)) {
+        return TARGET_INSIDE_REASON;
+    }
+    return {};
+}
+
+// Walks the source tree with links followed, on an explicit stack whose frames are the chain of
+// ancestor folders; a folder that is its own ancestor (a link back up) is a failed entry.
+template <typename Visitor>
+void walk_tree(const fs::path& source, const fs::path& target, Visitor& visitor) {
+    std::error_code error;
+    const EntryMetadata root = platform::read_entry_metadata(source, error);
+    if (!error && root.type != EntryType::Directory) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
+    std::vector<fs::path> root_entries;
+    if (!error) {
+        root_entries = list_folder(source, error);
+    }
+    if (error) {
+        throw CopyError(describe(source, error.message()));
+    }
+    if (!visitor.enter_folder(source, target, root)) {
+        visitor.finish();
+        return;
+    }
+    std::vector<Frame> stack;
+    stack.push_back({source, target, root, std::move(root_entries)});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.entries.size()) {
+            visitor.leave_folder(top.target, top.metadata);
+            stack.pop_back();
+            continue;
+        }
+        const fs::path entry = top.entries[top.next++];
+        const fs::path entry_target = top.target / entry.filename();
+        const EntryMetadata metadata = platform::read_entry_metadata(entry, error);
+        if (error) {
+            visitor.failed(entry, error.message());
+        } else if (metadata.type == EntryType::RegularFile) {
+            visitor.file(entry, entry_target, metadata);
+        } else if (metadata.type != EntryType::Directory) {
+            visitor.failed(entry, OTHER_TYPE_REASON);
+        } else if (std::string_view reason = refusal(stack, metadata, visitor); !reason.empty()) {
+            visitor.failed(entry, reason);
+        } else {
+            std::vector<fs::path> entries = list_folder(entry, error);
+            if (error) {
+                visitor.failed(entry, error.message());
+            } else if (visitor.enter_folder(entry, entry_target, metadata)) {
+                stack.push_back({entry, entry_target, metadata, std::move(entries)});
+            }
+        }
+    }
+    visitor.finish();
+}
+
+// Counts what the copy will do, for the progress display.
+class TreeScan {
+public:
+    bool enter_folder(const fs::path&, const fs::path&, const EntryMetadata&) { return true; }
+    void leave_folder(const fs::path&, const EntryMetadata&) {}
+    void file(const fs::path&, const fs::path&, const EntryMetadata& metadata) {
+        bytes += metadata.size;
+        ++files;
+    }
+    void failed(const fs::path&, std::string_view) {}
+    bool is_target(const EntryMetadata&) const { return false; }
+    void finish() {}
+
+    std::uint64_t bytes = 0;
+    std::uint64_t files = 0;
+};
+
+class TreeCopy {
+public:
+    TreeCopy(ProgressObserver* observer, const TreeScan& scan)
+        : observer_(observer), buffer_(COPY_BUFFER_SIZE) {
+        progress_.phase = ExportProgress::Phase::Copy;
+        progress_.bytes_total = scan.bytes;
+        progress_.files_total = scan.files;
+    }
+
+    bool enter_folder(const fs::path& source, const fs::path& target, const EntryMetadata&) {
+        std::error_code error;
+        if (!fs::create_directory(target, error) && !error) {
+            error = std::make_error_code(std::errc::file_exists);
+        }
+        if (error) {
+            if (!target_identity_) {
+                throw CopyError(describe(target, error.message()));
+            }
+            failed(target, error.message());
+            return false;
+        }
+        if (!target_identity_) {
+            target_identity_ = platform::read_entry_metadata(target, error).identity;
+        }
+        progress_.current_folder = source;
+        report();
+        return true;
+    }
+
+    void leave_folder(const fs::path& target, const EntryMetadata& metadata) {
+        std::error_code error;
+        platform::apply_folder_metadata(target, metadata, error);
+        if (error) {
+            failed(target, error.message());
+        }
+    }
+
+    void file(const fs::path& source, const fs::path& target, const EntryMetadata& metadata) {
+        std::error_code error;
+        platform::copy_file_contents(
+            source, target, buffer_,
+            [this](std::uint64_t bytes) {
+                progress_.bytes_done += bytes;
+                report();
+            },
+            error);
+        if (error) {
+            std::error_code ignored;
+            fs::remove(target, ignored);
+            failed(source, error.message());
+            return;
+        }
+        platform::apply_file_metadata(target, metadata, error);
+        if (error) {
+            failed(target, error.message());
+        }
+        ++progress_.files_done;
+        report();
+    }
+
+    void failed(const fs::path& path, std::string_view reason) {
+        failures_.append(failures_.empty() ? "" : "\n").append(describe(path, reason));
+    }
+
+    bool is_target(const EntryMetadata& folder) const {
+        return target_identity_ && *target_identity_ == folder.identity;
+    }
+
+    void finish() {
+        if (!failures_.empty()) {
+            throw CopyError(failures_);
+        }
+    }
+
+private:
+    void report() {
+        if (observer_ != nullptr) {
+            observer_->report(progress_);
+        }
+    }
+
+    ProgressObserver* observer_;
+    ExportProgress progress_;
+    std::vector<char> buffer_;
+    std::optional<platform::FileIdentity> target_identity_;
+    std::string failures_;
+};
+
+} // namespace
+
+void copy_module_tree(const fs::path& source, const fs::path& target, ProgressObserver* progress) {
+    TreeScan scan;
+    if (progress != nullptr) {
+        walk_tree(source, fs::path(), scan);
+    }
+    TreeCopy copy(progress, scan);
+    walk_tree(source, target, copy);
+}
+
+} // namespace quorvane

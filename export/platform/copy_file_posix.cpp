@@ -1,0 +1,143 @@
+#include "export/path_text.h"
+#include "export/platform/file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvane::platform {
+
+namespace {
+
+// Large enough for in-kernel copying to run at full speed, small enough for steady progress.
+constexpr std::size_t KERNEL_CHUNK = std::size_t{8} << 20;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    // Closes now so that a failing close (a full disk on some file systems) is seen.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+std::error_code last_error() {
+    return {errno, std::generic_category()};
+}
+
+bool write_all(int fd, const char* data, std::size_t size, std::error_code& error) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = last_error();
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Returns false when the kernel cannot copy between these files, so the caller falls back.
+bool copy_in_kernel(int in, int out, const CopyProgress& on_progress, bool& started,
+                    std::error_code& error) {
+    while (true) {
+        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, KERNEL_CHUNK, 0);
+        if (copied == 0) {
+            return true;
+        }
+        if (copied < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const bool unsupported = errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                                     errno == EOPNOTSUPP || errno == EPERM;
+            if (!started && unsupported) {
+                return false;
+            }
+            error = last_error();
+            return true;
+        }
+        started = true;
+        on_progress(static_cast<std::uint64_t>(copied));
+    }
+}
+
+void copy_through_buffer(int in, int out, std::span<char> buffer, const CopyProgress& on_progress,
+                         std::error_code& error) {
+    while (true) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got == 0) {
+            return;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = last_error();
+            return;
+        }
+        if (!write_all(out, buffer.data(), static_cast<std::size_t>(got), error)) {
+            return;
+        }
+        on_progress(static_cast<std::uint64_t>(got));
+    }
+}
+
+} // namespace
+
+void copy_file_contents(const std::filesystem::path& source, const std::filesystem::path& target,
+                        std::span<char> buffer, const CopyProgress& on_progress,
+                        std::error_code& error) {
+    error.clear();
+    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) {
+        error = last_error();
+        return;
+    }
+    FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (out.get() < 0) {
+        error = last_error();
+        return;
+    }
+    bool started = false;
+    if (!copy_in_kernel(in.get(), out.get(), on_progress, started, error)) {
+        copy_through_buffer(in.get(), out.get(), buffer, on_progress, error);
+    }
+    if (out.close() != 0 && !error) {
+        error = last_error();
+    }
+}
+
+void overwrite_file(const std::filesystem::path& path, std::string_view bytes) {
+    FileDescriptor out(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    std::error_code error;
+    if (out.get() < 0) {
+        error = last_error();
+    } else if (write_all(out.get(), bytes.data(), bytes.size(), error) && out.close() != 0) {
+        error = last_error();
+    }
+    if (error) {
+        throw std::system_error(error, path_to_utf8(path));
+    }
+}
+
+} // namespace quorvane::platform

@@ -1,0 +1,61 @@
+#include "export/path_text.h"
+#include "export/platform/file_system.h"
+#include "export/platform/windows_handle.h"
+
+#include <algorithm>
+
+namespace quorvane::platform {
+
+namespace {
+
+struct ProgressContext {
+    const CopyProgress* on_progress = nullptr;
+    std::uint64_t reported = 0;
+};
+
+DWORD CALLBACK on_copy_progress(LARGE_INTEGER, LARGE_INTEGER total_transferred, LARGE_INTEGER,
+                                LARGE_INTEGER, DWORD, DWORD, HANDLE, HANDLE, LPVOID data) {
+    auto& context = *static_cast<ProgressContext*>(data);
+    const auto transferred = static_cast<std::uint64_t>(total_transferred.QuadPart);
+    if (transferred > context.reported) {
+        (*context.on_progress)(transferred - context.reported);
+        context.reported = transferred;
+    }
+    return PROGRESS_CONTINUE;
+}
+
+} // namespace
+
+void copy_file_contents(const std::filesystem::path& source, const std::filesystem::path& target,
+                        std::span<char>, const CopyProgress& on_progress, std::error_code& error) {
+    error.clear();
+    ProgressContext context{&on_progress, 0};
+    if (CopyFileExW(source.c_str(), target.c_str(), on_copy_progress, &context, nullptr, 0) == 0) {
+        error = last_windows_error();
+    }
+}
+
+void overwrite_file(const std::filesystem::path& path, std::string_view bytes) {
+    std::error_code error;
+    WindowsHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid() || SetEndOfFile(file.get()) == 0) {
+        error = last_windows_error();
+    }
+    while (!error && !bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (WriteFile(file.get(), bytes.data(), chunk, &written, nullptr) == 0) {
+            error = last_windows_error();
+        }
+        bytes.remove_prefix(written);
+    }
+    if (!error && !file.close()) {
+        error = last_windows_error();
+    }
+    if (error) {
+        throw std::system_error(error, path_to_utf8(path));
+    }
+}
+
+} // namespace quorvane::platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <system_error>
+#include <windows.h>
+
+namespace quorvane::platform {
+
+class WindowsHandle {
+public:
+    explicit WindowsHandle(HANDLE handle) : handle_(handle) {}
+    WindowsHandle(const WindowsHandle&) = delete;
+    WindowsHandle& operator=(const WindowsHandle&) = delete;
+    ~WindowsHandle() {
+        if (valid()) {
+            CloseHandle(handle_);
+        }
+    }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    // Closes now so that a failing close is seen.
+    bool close() {
+        const BOOL closed = CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed != 0;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+inline std::error_code last_windows_error() {
+    return {static_cast<int>(GetLastError()), std::system_category()};
+}
+
+} // namespace quorvane::platform
