@@ -1,1 +1,175 @@
-// placeholder
+#include "data/text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+namespace quorvane {
+
+namespace {
+
+constexpr char32_t NOT_DECODED = 0xFFFFFFFF;
+
+// Length of the valid UTF-8 sequence at bytes[pos], or 0 when none starts there. Rejects
+// overlong forms, surrogates and code points above U+10FFFF.
+std::size_t sequence_length(std::string_view bytes, std::size_t pos, char32_t* code_point) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(pos);
+    const std::size_t left = bytes.size() - pos;
+    if (lead < 0x80) {
+        *code_point = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t value = 0;
+    unsigned char low = 0x80; // allowed range of the second byte
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (left < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned char next = byte(pos + i);
+        const unsigned char min = i == 1 ? low : 0x80;
+        const unsigned char max = i == 1 ? high : 0xBF;
+        if (next < min || next > max) {
+            return 0;
+        }
+        value = (value << 6) | (next & 0x3F);
+    }
+    *code_point = value;
+    return length;
+}
+
+bool is_trimmed_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
+           c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// Decodes the code point that ends just before `end`; returns its start, or `end` when the
+// bytes there are not a valid sequence.
+std::size_t start_of_last(std::string_view text, std::size_t begin, std::size_t end,
+                          char32_t* code_point) {
+    std::size_t start = end;
+    for (int back = 0; back < 4 && start > begin; ++back) {
+        --start;
+        if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) {
+            break;
+        }
+    }
+    const std::size_t length = sequence_length(text.substr(0, end), start, code_point);
+    return length == end - start ? start : end;
+}
+
+bool is_ascii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string trim(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    char32_t c = NOT_DECODED;
+    while (begin < end) {
+        const std::size_t length = sequence_length(text, begin, &c);
+        if (length == 0 || !is_trimmed_space(c)) {
+            break;
+        }
+        begin += length;
+    }
+    while (end > begin) {
+        const std::size_t start = start_of_last(text, begin, end, &c);
+        if (start == end || !is_trimmed_space(c)) {
+            break;
+        }
+        end = start;
+    }
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::string to_lower(std::string_view text) {
+    if (is_ascii(text)) {
+        // The default lowercase mapping of ASCII is plain A-Z to a-z; ICU would give the same.
+        std::string lower(text);
+        for (char& c : lower) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return lower;
+    }
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    unicode.toLower(icu::Locale::getRoot());
+    std::string lower;
+    unicode.toUTF8String(lower);
+    return lower;
+}
+
+std::size_t find_invalid_utf8(std::string_view bytes) {
+    char32_t c = NOT_DECODED;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        // Most of a table is ASCII: step over eight such bytes at a time.
+        if (bytes.size() - pos >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + pos, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                pos += 8;
+                continue;
+            }
+        }
+        const std::size_t length = sequence_length(bytes, pos, &c);
+        if (length == 0) {
+            return pos;
+        }
+        pos += length;
+    }
+    return std::string_view::npos;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+    return find_invalid_utf8(bytes) == std::string_view::npos;
+}
+
+std::string drop_invalid_utf8(std::string_view bytes) {
+    std::string kept;
+    kept.reserve(bytes.size());
+    char32_t c = NOT_DECODED;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t length = sequence_length(bytes, pos, &c);
+        if (length == 0) {
+            ++pos;
+            continue;
+        }
+        kept.append(bytes.substr(pos, length));
+        pos += length;
+    }
+    return kept;
+}
+
+} // namespace quorvane

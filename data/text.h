@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,11 @@ std::string trim(std::string_view text);
 // Unicode default lowercase with full mappings and the final-sigma rule (ICU root locale).
 std::string to_lower(std::string_view text);
 
+// Rejects overlong forms, surrogates and code points above U+10FFFF.
 bool is_valid_utf8(std::string_view bytes);
+
+// Offset of the first byte that does not begin a valid sequence, or npos when all are valid.
+std::size_t find_invalid_utf8(std::string_view bytes);
 
 // Keeps the valid UTF-8 sequences and drops every byte that is not part of one.
 std::string drop_invalid_utf8(std::string_view bytes);

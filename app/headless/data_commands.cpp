@@ -1,1 +1,126 @@
-// placeholder
+// The data commands of quorvane-headless: the table, the overlay and the search as the
+// window uses them, printed for scripts.
+#include "commands.h"
+#include "data/atomic_file.h"
+#include "data/base_table.h"
+#include "data/overlay.h"
+#include "data/search_index.h"
+#include "data/text.h"
+#include "json.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+namespace quorvane::headless {
+
+namespace {
+
+std::filesystem::path path_of(std::string_view word) {
+    return std::filesystem::path(std::u8string(word.begin(), word.end()));
+}
+
+int usage(std::string_view line) {
+    std::cerr << "usage: quorvane-headless " << line << "\n";
+    return 2;
+}
+
+void print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void append_row(std::string& out, const TranslationRow& row) {
+    out += "{\"Key\":";
+    append_json_string(out, row.Key);
+    out += ",\"Source\":";
+    append_json_string(out, row.Source);
+    out += ",\"Target\":";
+    append_json_string(out, row.Target);
+    out += "}\n";
+}
+
+} // namespace
+
+int rows_command(Args args) {
+    if (args.size() != 1 && args.size() != 2) {
+        return usage("rows TABLE.csv [OVERLAY_FILE]");
+    }
+    Rows rows;
+    try {
+        rows = read_base_table_file(path_of(args[0]));
+    } catch (const BaseTableError& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+    if (args.size() == 2) {
+        apply_user_overlay(rows, path_of(args[1]));
+    }
+    std::string out;
+    out.reserve(rows.size() * 160);
+    for (const TranslationRow& row : rows) {
+        append_row(out, row);
+    }
+    print(out);
+    return 0;
+}
+
+int decode_command(Args args) {
+    if (args.size() != 1) {
+        return usage("decode OVERLAY_FILE");
+    }
+    std::string content;
+    try {
+        content = read_whole_file(path_of(args[0]));
+    } catch (const std::system_error& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [key, translation] : decode_overlay_to_dict(content)) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        append_json_string(out, key);
+        out += ':';
+        append_json_string(out, translation);
+    }
+    out += "}\n";
+    print(out);
+    return 0;
+}
+
+int match_command(Args args) {
+    if (args.size() != 2) {
+        return usage("match TABLE.csv TEXT");
+    }
+    Rows rows;
+    try {
+        rows = read_base_table_file(path_of(args[0]));
+    } catch (const BaseTableError& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+    const std::string needle = trim(args[1]);
+    if (needle.empty()) {
+        return 0;
+    }
+    SearchIndex index;
+    index.rebuild(rows);
+    const std::string needle_lower = to_lower(needle);
+    std::string out;
+    for (std::size_t row = 0; row < index.size(); ++row) {
+        if (index.matches(row, needle_lower)) {
+            out += std::to_string(row);
+            out += '\n';
+        }
+    }
+    print(out);
+    return 0;
+}
+
+} // namespace quorvane::headless

@@ -1,0 +1,167 @@
+// Runs the built quorvane-headless on real files, as scripts do.
+#include "data/overlay.h"
+#include "tests/data/temp_dir.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace quorvane {
+namespace {
+
+using testing::read_bytes;
+using testing::TempDir;
+using testing::write_bytes;
+
+struct RunResult {
+    int exit_code;
+    std::string out;
+    std::string err;
+};
+
+// POSIX shell quoting; these tests run where the build does.
+std::string quoted(const std::string& word) {
+    std::string text = "'";
+    for (const char c : word) {
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return text + "'";
+}
+
+RunResult run_headless(const TempDir& dir, const std::vector<std::string>& args) {
+    std::string command = quoted(QUORVANE_HEADLESS);
+    for (const std::string& arg : args) {
+        command += " " + quoted(arg);
+    }
+    const auto out = dir / "stdout";
+    const auto err = dir / "stderr";
+    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    const int status = std::system(command.c_str());
+#ifdef _WIN32
+    const int code = status;
+#else
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    return {code, read_bytes(out), read_bytes(err)};
+}
+
+const std::string TABLE = "\xEF\xBB\xBFKey,Source,Target\r\n"
+                          "a::1,\"Hoist, \"\"now\"\"\",\"Vytáhni\nhned\"\r\n"
+                          "dup,ČERNÁ vlajka,první\r\n"
+                          "dup,Black,druhý\t\\\r\n"
+                          ",\x01,\r\n";
+
+class HeadlessCommand : public ::testing::Test {
+protected:
+    void SetUp() override { write_bytes(table, TABLE); }
+
+    TempDir dir;
+    std::filesystem::path table = dir / "table.csv";
+};
+
+TEST_F(HeadlessCommand, RowsPrintsOneJsonObjectPerRow) {
+    const RunResult run = run_headless(dir, {"rows", table.string()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "{\"Key\":\"a::1\",\"Source\":\"Hoist, \\\"now\\\"\",\"Target\":\"Vytáhni\\nhned\"}\n"
+              "{\"Key\":\"dup\",\"Source\":\"ČERNÁ vlajka\",\"Target\":\"první\"}\n"
+              "{\"Key\":\"dup\",\"Source\":\"Black\",\"Target\":\"druhý\\t\\\\\"}\n"
+              "{\"Key\":\"\",\"Source\":\"\\u0001\",\"Target\":\"\"}\n");
+}
+
+TEST_F(HeadlessCommand, RowsLaysTheOverlayOver) {
+    const auto overlay = dir / "overlay.dat";
+    write_bytes(overlay, obfuscate_bytes("dup\tnový\na::1\t  upraveno \n"));
+    const RunResult run = run_headless(dir, {"rows", table.string(), overlay.string()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "{\"Key\":\"a::1\",\"Source\":\"Hoist, \\\"now\\\"\",\"Target\":\"upraveno\"}\n"
+              "{\"Key\":\"dup\",\"Source\":\"ČERNÁ vlajka\",\"Target\":\"první\"}\n"
+              "{\"Key\":\"dup\",\"Source\":\"Black\",\"Target\":\"nový\"}\n"
+              "{\"Key\":\"\",\"Source\":\"\\u0001\",\"Target\":\"\"}\n");
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> args; // "@" stands for the temp folder
+    int exit_code;
+    std::string err_holds;
+};
+
+class HeadlessFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(HeadlessFailure, ExitsWithAMessage) {
+    TempDir dir;
+    write_bytes(dir / "bad.csv", "Key,Source,Target\nk,\xFF,t\n");
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().args) {
+        args.push_back(arg.starts_with("@") ? (dir.path().string() + arg.substr(1)) : arg);
+    }
+    const RunResult run = run_headless(dir, args);
+    EXPECT_EQ(run.exit_code, GetParam().exit_code);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(GetParam().err_holds), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessFailure,
+    ::testing::Values(FailureCase{"MissingTable",
+                                  {"rows", "@/naval_dlc_export.csv"},
+                                  1,
+                                  "Soubor naval_dlc_export.csv nebyl nalezen."},
+                      FailureCase{"InvalidTable", {"rows", "@/bad.csv"}, 1, "UTF-8"},
+                      FailureCase{"MatchInvalidTable", {"match", "@/bad.csv", "x"}, 1, "UTF-8"},
+                      FailureCase{"UnreadableOverlay", {"decode", "@/none.dat"}, 1, "none.dat"},
+                      FailureCase{"NoCommand", {}, 2, "usage:"},
+                      FailureCase{"UnknownCommand", {"tabulka"}, 2, "usage:"},
+                      FailureCase{"RowsWithoutTable", {"rows"}, 2, "usage:"},
+                      FailureCase{"RowsTooMany", {"rows", "a", "b", "c"}, 2, "usage:"},
+                      FailureCase{"DecodeWithoutFile", {"decode"}, 2, "usage:"},
+                      FailureCase{"MatchWithoutText", {"match", "@/bad.csv"}, 2, "usage:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessCommand, DecodePrintsTheMapInKeyOrder) {
+    const auto overlay = dir / "overlay.dat";
+    write_bytes(overlay, obfuscate_bytes("b\t\"B\"\nno tab\na\tčeský\nb\tlater\\\n"));
+    const RunResult run = run_headless(dir, {"decode", overlay.string()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"a\":\"český\",\"b\":\"later\\\\\"}\n");
+
+    write_bytes(overlay, "not base64!");
+    EXPECT_EQ(run_headless(dir, {"decode", overlay.string()}).out, "{}\n");
+}
+
+struct MatchCase {
+    const char* name;
+    std::string text;
+    std::string positions;
+};
+
+class HeadlessMatch : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(HeadlessMatch, PrintsThePositionsOfMatchingRows) {
+    TempDir dir;
+    write_bytes(dir / "table.csv", TABLE);
+    const RunResult run =
+        run_headless(dir, {"match", (dir / "table.csv").string(), GetParam().text});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, GetParam().positions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeadlessMatch,
+                         ::testing::Values(MatchCase{"SourceIgnoringCase", "HOIST", "0\n"},
+                                           MatchCase{"TargetAcrossLineBreak", "ni\nhn", "0\n"},
+                                           MatchCase{"AccentedCase", "černá", "1\n"},
+                                           MatchCase{"SeveralRows", "H", "0\n2\n"},
+                                           MatchCase{"TrimmedFirst", " \xC2\xA0vlajka\t", "1\n"},
+                                           MatchCase{"KeyNotSearched", "dup", ""},
+                                           MatchCase{"BlankPrintsNothing", " \t\xE3\x80\x80", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quorvane

@@ -1,0 +1,266 @@
+#include "data/atomic_file.h"
+#include "data/overlay.h"
+#include "tests/data/row_printer.h"
+#include "tests/data/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <system_error>
+
+namespace quorvane {
+namespace {
+
+using testing::read_bytes;
+using testing::TempDir;
+using testing::write_bytes;
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+struct ChangeCase {
+    const char* name;
+    Rows rows;
+    Rows base;
+    bool changed;
+};
+
+class HasChanges : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(HasChanges, ComparesKeyAndTargetOnly) {
+    EXPECT_EQ(has_changes(GetParam().rows, GetParam().base), GetParam().changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HasChanges,
+    ::testing::Values(ChangeCase{"Same", {{"k", "s", "t"}}, {{"k", "s", "t"}}, false},
+                      ChangeCase{"BothEmpty", {}, {}, false},
+                      ChangeCase{"SourceIgnored", {{"k", "other", "t"}}, {{"k", "s", "t"}}, false},
+                      ChangeCase{"TargetDiffers",
+                                 {{"k", "s", "t"}, {"k2", "s", "x"}},
+                                 {{"k", "s", "t"}, {"k2", "s", "y"}},
+                                 true},
+                      ChangeCase{"TargetCaseDiffers", {{"k", "s", "T"}}, {{"k", "s", "t"}}, true},
+                      ChangeCase{"KeyDiffers", {{"k", "s", "t"}}, {{"K", "s", "t"}}, true},
+                      ChangeCase{"LengthDiffers", {{"k", "s", "t"}}, {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+const Rows BASE = {
+    {"a::1", "Sail", "Plachta"},
+    {"dup", "first", "první"},
+    {"dup", "second", "druhý"},
+    {"b::2", "Oar", "Veslo"},
+};
+
+struct ApplyCase {
+    const char* name;
+    std::string record; // masked and encoded into the file
+    OverlayLoad load;
+    Rows rows;
+};
+
+class ApplyUserOverlay : public ::testing::TestWithParam<ApplyCase> {};
+
+TEST_P(ApplyUserOverlay, LaysTheFileOverTheRows) {
+    TempDir dir;
+    const auto file = dir / OVERLAY_FILE_NAME;
+    write_bytes(file, obfuscate_bytes(GetParam().record));
+    Rows rows = BASE;
+    EXPECT_EQ(apply_user_overlay(rows, file), GetParam().load);
+    EXPECT_EQ(rows, GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ApplyUserOverlay,
+    ::testing::Values(
+        ApplyCase{"SetsMatchingTargets",
+                  "a::1\tPlachtoví\nb::2\tVesla\nunknown\tignored\n",
+                  OverlayLoad::Applied,
+                  {{"a::1", "Sail", "Plachtoví"}, BASE[1], BASE[2], {"b::2", "Oar", "Vesla"}}},
+        ApplyCase{"SharedKeyGoesToLastRow",
+                  "dup\tnové\n",
+                  OverlayLoad::Applied,
+                  {BASE[0], BASE[1], {"dup", "second", "nové"}, BASE[3]}},
+        ApplyCase{"KeyWithTabOnlyEmptiesTarget",
+                  "a::1\t\n",
+                  OverlayLoad::Applied,
+                  {{"a::1", "Sail", ""}, BASE[1], BASE[2], BASE[3]}},
+        ApplyCase{"CaseDifferentKeyNotApplied", "A::1\tX\n", OverlayLoad::Applied, BASE},
+        ApplyCase{"NoUsableLine", "no tab\n  \t x\n", OverlayLoad::Unusable, BASE}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RawFileCase {
+    const char* name;
+    std::string content;
+    OverlayLoad load;
+};
+
+class ApplyUserOverlayRaw : public ::testing::TestWithParam<RawFileCase> {};
+
+TEST_P(ApplyUserOverlayRaw, LeavesTheRowsAlone) {
+    TempDir dir;
+    const auto file = dir / OVERLAY_FILE_NAME;
+    write_bytes(file, GetParam().content);
+    Rows rows = BASE;
+    EXPECT_EQ(apply_user_overlay(rows, file), GetParam().load);
+    EXPECT_EQ(rows, BASE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ApplyUserOverlayRaw,
+    ::testing::Values(RawFileCase{"EmptyFile", "", OverlayLoad::NoFile},
+                      RawFileCase{"OnlyWhiteSpace", " \r\n\t", OverlayLoad::NoFile},
+                      RawFileCase{"NotBase64", "hello", OverlayLoad::Unusable},
+                      // The start of a real file, cut inside a group.
+                      RawFileCase{"Truncated", obfuscate_bytes("a::1\tX\n").substr(0, 9),
+                                  OverlayLoad::Unusable}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ApplyUserOverlay, MissingFileIsNoFile) {
+    TempDir dir;
+    Rows rows = BASE;
+    EXPECT_EQ(apply_user_overlay(rows, dir / OVERLAY_FILE_NAME), OverlayLoad::NoFile);
+    EXPECT_EQ(rows, BASE);
+}
+
+TEST(ApplyUserOverlay, UnreadableFileIsUnusable) {
+    TempDir dir;
+    fs::create_directory(dir / OVERLAY_FILE_NAME);
+    Rows rows = BASE;
+    EXPECT_EQ(apply_user_overlay(rows, dir / OVERLAY_FILE_NAME), OverlayLoad::Unusable);
+    EXPECT_EQ(rows, BASE);
+}
+
+TEST(ApplyUserOverlay, TrimsTranslationsComingBack) {
+    TempDir dir;
+    const auto file = dir / OVERLAY_FILE_NAME;
+    Rows edited = {{"k", "s", "  padded\r\nlines\n"}};
+    write_bytes(file, encode_overlay(edited));
+    Rows rows = {{"k", "s", "base"}};
+    ASSERT_EQ(apply_user_overlay(rows, file), OverlayLoad::Applied);
+    EXPECT_EQ(rows[0].Target, "padded  lines");
+}
+
+class SaveUserOverlay : public ::testing::Test {
+protected:
+    fs::path file() const { return dir / OVERLAY_FILE_NAME; }
+    Rows changed() const {
+        Rows rows = BASE;
+        rows[3].Target = "Vesla";
+        return rows;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(SaveUserOverlay, WritesEveryRowWhenSomethingChanged) {
+    EXPECT_EQ(save_user_overlay(changed(), BASE, file(), false), OverlaySave::Written);
+    EXPECT_EQ(read_bytes(file()), encode_overlay(changed()));
+    Rows reloaded = BASE;
+    EXPECT_EQ(apply_user_overlay(reloaded, file()), OverlayLoad::Applied);
+    EXPECT_EQ(reloaded, changed());
+    EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
+}
+
+TEST_F(SaveUserOverlay, ReplacesAnOlderFile) {
+    write_bytes(file(), "older content");
+    EXPECT_EQ(save_user_overlay(changed(), BASE, file(), false), OverlaySave::Written);
+    EXPECT_EQ(read_bytes(file()), encode_overlay(changed()));
+}
+
+TEST_F(SaveUserOverlay, DeletesTheFileWhenNothingDiffers) {
+    write_bytes(file(), encode_overlay(changed()));
+    EXPECT_EQ(save_user_overlay(BASE, BASE, file(), false), OverlaySave::Deleted);
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(save_user_overlay(BASE, BASE, file(), false), OverlaySave::Deleted);
+}
+
+TEST_F(SaveUserOverlay, KeepsAFileItCouldNotRead) {
+    write_bytes(file(), "written with another key");
+    EXPECT_EQ(save_user_overlay(BASE, BASE, file(), true), OverlaySave::Kept);
+    EXPECT_EQ(read_bytes(file()), "written with another key");
+}
+
+TEST_F(SaveUserOverlay, MissingFolderFailsQuietly) {
+    EXPECT_EQ(save_user_overlay(changed(), BASE, dir / "gone" / OVERLAY_FILE_NAME, false),
+              OverlaySave::Failed);
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+}
+
+// Root can create files anywhere, but not open a folder for writing or rename a file over one.
+TEST_F(SaveUserOverlay, FailureLeavesThePreviousFileIntact) {
+    const std::string previous = encode_overlay(BASE);
+    write_bytes(file(), previous);
+    fs::create_directory(file().string() + ".tmp");
+    EXPECT_EQ(save_user_overlay(changed(), BASE, file(), false), OverlaySave::Failed);
+    EXPECT_EQ(read_bytes(file()), previous);
+}
+
+TEST_F(SaveUserOverlay, FolderInThePlaceOfTheFileFails) {
+    fs::create_directory(file());
+    EXPECT_EQ(save_user_overlay(changed(), BASE, file(), false), OverlaySave::Failed);
+    EXPECT_TRUE(fs::is_directory(file()));
+    EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
+    fs::create_directory(file() / "inside");
+    EXPECT_EQ(save_user_overlay(BASE, BASE, file(), false), OverlaySave::Failed);
+}
+
+TEST_F(SaveUserOverlay, OverwritesALeftoverTempFile) {
+    write_bytes(file().string() + ".tmp", "half a file from a crash");
+    EXPECT_EQ(save_user_overlay(changed(), BASE, file(), false), OverlaySave::Written);
+    EXPECT_EQ(read_bytes(file()), encode_overlay(changed()));
+    EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
+}
+
+TEST(AtomicFile, ReadsBackWhatWasWritten) {
+    TempDir dir;
+    std::string bytes = "line\r\nwith \0 NUL and \xFF"s;
+    bytes.append(200000, 'x');
+    write_file_atomically(dir / "f", bytes);
+    EXPECT_EQ(read_whole_file(dir / "f"), bytes);
+    write_file_atomically(dir / "f", "");
+    EXPECT_EQ(read_whole_file(dir / "f"), "");
+}
+
+TEST(AtomicFile, ReadFailureCarriesThePlatformMessage) {
+    TempDir dir;
+    try {
+        read_whole_file(dir / "missing");
+        FAIL() << "no error";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
+        EXPECT_NE(std::string(error.what()).find(error.code().message()), std::string::npos);
+    }
+}
+
+// Run as an ordinary user: a read-only folder stops root from nothing.
+class SaveUserOverlayUnprivileged : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(folder);
+        write_bytes(file(), previous);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        write_bytes(folder / "probe", "x");
+        ASSERT_FALSE(fs::exists(folder / "probe")) << "the folder is writable: run as non-root";
+    }
+    fs::path file() const { return folder / OVERLAY_FILE_NAME; }
+
+    TempDir dir;
+    fs::path folder = dir / "read-only";
+    std::string previous = encode_overlay({{"k", "s", "old"}});
+};
+
+TEST_F(SaveUserOverlayUnprivileged, FailedWriteKeepsThePreviousFile) {
+    const Rows rows = {{"k", "s", "new"}};
+    const Rows base = {{"k", "s", "base"}};
+    EXPECT_EQ(save_user_overlay(rows, base, file(), false), OverlaySave::Failed);
+    EXPECT_EQ(read_bytes(file()), previous);
+}
+
+TEST_F(SaveUserOverlayUnprivileged, FailedDeleteIsReported) {
+    const Rows rows = {{"k", "s", "base"}};
+    EXPECT_EQ(save_user_overlay(rows, rows, file(), false), OverlaySave::Failed);
+    EXPECT_EQ(read_bytes(file()), previous);
+}
+
+} // namespace
+} // namespace quorvane
