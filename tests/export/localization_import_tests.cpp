@@ -1,0 +1,313 @@
+#include "export/localization_import.h"
+#include "temp_tree.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::snapshot;
+using testing::TempTree;
+using testing::write_file;
+
+constexpr std::string_view DECLARATION = "<?xml version='1.0' encoding='utf-8'?>\n";
+constexpr std::string_view ONE_STRING =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<base>\n  <strings>\n    <string id=\"x\" text=\"old\" />\n  </strings>\n</base>\n";
+
+std::string one_string_rewritten(std::string_view text) {
+    return std::string(DECLARATION) + "<base>\n  <strings>\n    <string id=\"x\" text=\"" +
+           std::string(text) + "\"></string>\n  </strings>\n</base>";
+}
+
+TranslationRow row(std::string key, std::string target) {
+    return {std::move(key), "source", std::move(target)};
+}
+
+struct WalkEntry {
+    std::string path; // below Modules
+    bool rewritten;
+};
+
+// One file per walk rule, each with a row whose key matches it, so only the walk decides.
+const std::vector<WalkEntry> WALK_ENTRIES = {
+    {"M/L/de/lower.xml", true},
+    {"M/L/De/title.xml", true},
+    {"M/L/DE/upper.xml", true},
+    {"M/L/deu/deu.xml", false},
+    {"M/L/de-DE/region.xml", false},
+    {"M/L/de/sub/nested.xml", false},
+    {"M/L/de/sub/de/nested_de.xml", true},
+    {"M/L/de/language_data.xml", false},
+    {"M/L/de/de_functions.xml", false},
+    {"M/L/de/Language_Data.xml", true},
+    {"M/L/de/STRINGS.XML", true},
+    {"M/L/de/notes.txt", false},
+    {"M/L/de/old.xml.bak", false},
+    {"de/top_level.xml", true},
+    {"M/L/cs/czech.xml", false},
+};
+
+TEST(LocalizationWalk, RewritesExactlyTheFilesOfDeFolders) {
+    TempTree tree;
+    const fs::path modules = tree / "Modules";
+    Rows rows;
+    for (const WalkEntry& entry : WALK_ENTRIES) {
+        write_file(modules / entry.path, ONE_STRING);
+        rows.push_back(row(entry.path + "::x", "new " + entry.path));
+    }
+    // A linked file counts as a file; a linked folder named de is not entered.
+    write_file(tree / "outside/linked_file.xml", ONE_STRING);
+    fs::create_symlink(tree / "outside/linked_file.xml", modules / "M/L/de/link.xml");
+    rows.push_back(row("M/L/de/link.xml::x", "through link"));
+    write_file(tree / "outside/de/behind_folder_link.xml", ONE_STRING);
+    fs::create_directories(modules / "N/L");
+    fs::create_directory_symlink(tree / "outside/de", modules / "N/L/de");
+    rows.push_back(row("N/L/de/behind_folder_link.xml::x", "never"));
+
+    const ImportOutcome outcome = import_to_de_from_rows(modules, rows);
+
+    std::size_t expected_files = 1; // the linked file
+    for (const WalkEntry& entry : WALK_ENTRIES) {
+        SCOPED_TRACE(entry.path);
+        const std::string expected =
+            entry.rewritten ? one_string_rewritten("new " + entry.path) : std::string(ONE_STRING);
+        EXPECT_EQ(read_file(modules / entry.path), expected);
+        expected_files += entry.rewritten ? 1 : 0;
+    }
+    EXPECT_EQ(read_file(tree / "outside/linked_file.xml"), one_string_rewritten("through link"));
+    EXPECT_EQ(read_file(tree / "outside/de/behind_folder_link.xml"), ONE_STRING);
+    EXPECT_FALSE(outcome.nothing_to_import);
+    EXPECT_EQ(outcome.files, expected_files);
+    EXPECT_EQ(outcome.strings, expected_files);
+}
+
+TEST(LocalizationWalk, KeysAreRelativeToTheResolvedRootWhichMayItselfBeDe) {
+    TempTree tree;
+    write_file(tree / "real/de/a.xml", ONE_STRING);
+    fs::create_directory_symlink(tree / "real", tree / "alias");
+
+    const ImportOutcome via_link =
+        import_to_de_from_rows(tree / "alias/./", {row("de/a.xml::x", "from alias")});
+    EXPECT_EQ(read_file(tree / "real/de/a.xml"), one_string_rewritten("from alias"));
+    EXPECT_EQ(via_link.files, 1u);
+
+    const ImportOutcome root_is_de =
+        import_to_de_from_rows(tree / "real/de", {row("a.xml::x", "root is de")});
+    EXPECT_EQ(read_file(tree / "real/de/a.xml"), one_string_rewritten("root is de"));
+    EXPECT_EQ(root_is_de.files, 1u);
+}
+
+TEST(LocalizationWalk, ReportsDeFoldersParentFirst) {
+    struct Recorder : ProgressObserver {
+        void report(const ExportProgress& progress) override {
+            EXPECT_EQ(progress.phase, ExportProgress::Phase::Rewrite);
+            folders.push_back(progress.current_folder);
+        }
+        std::vector<fs::path> folders;
+    };
+    TempTree tree;
+    write_file(tree / "de/a.xml", ONE_STRING);
+    write_file(tree / "de/z/de/b.xml", ONE_STRING);
+    Recorder recorder;
+    import_to_de_from_rows(tree.path(), {row("de/a.xml::x", "t")}, &recorder);
+    const fs::path root = fs::canonical(tree.path());
+    EXPECT_EQ(recorder.folders, (std::vector<fs::path>{root / "de", root / "de/z/de"}));
+}
+
+// Every map and key rule in one file: trimmed keys and translations, later rows winning,
+// empty translations adding nothing, ids taken as they are, duplicates all set.
+TEST(LocalizationMap, AppliesTrimmedRowsToEveryMatchingString) {
+    TempTree tree;
+    const fs::path file = tree / "M/de/f.xml";
+    write_file(file, "<base>\n<strings>\n"
+                     "<string id=\"a\" text=\"A\"/>\n"
+                     "<string id=\"b\" text=\"B\"/>\n"
+                     "<string text=\"no id\"/>\n"
+                     "<string id=\"\" text=\"empty id\"/>\n"
+                     "<string id=\"c \" text=\"id ends in a space\"/>\n"
+                     "<string id=\"d\"/>\n"
+                     "<string id=\"a\" text=\"A again\"/>\n"
+                     "<string id=\"e\" text=\"E\"/>\n"
+                     "<string id=\"f\" text=\"F\"/>\n"
+                     "<string id=\"g\" text=\"G\"/>\n"
+                     "<string id=\"same\" text=\"unchanged\"/>\n"
+                     "</strings>\n</base>\n");
+    const Rows rows = {
+        row(" \tM/de/f.xml::a\xC2\xA0", "  \xC3\x81  "),
+        row("M/de/f.xml::b", "first"),
+        row("M/de/f.xml::b", "second"),
+        row("M/de/f.xml::", "pr\xC3\xA1zdn\xC3\xA9"),
+        row("M/de/f.xml::c ", "never: keys are trimmed, ids are not"),
+        row("M/de/f.xml::d", "added"),
+        row("M/de/f.xml::e", "E1"),
+        row("M/de/f.xml::e", "   "),
+        row("m/de/f.xml::f", "never: letter case differs"),
+        row("M\\de\\f.xml::g", "never: separators differ"),
+        row("M/de/f.xml::same", "unchanged"),
+        row("", "never: empty key"),
+    };
+
+    const ImportOutcome outcome = import_to_de_from_rows(tree.path(), rows);
+
+    EXPECT_EQ(read_file(file), std::string(DECLARATION) +
+                                   "<base>\n<strings>\n"
+                                   "<string id=\"a\" text=\"\xC3\x81\"></string>\n"
+                                   "<string id=\"b\" text=\"second\"></string>\n"
+                                   "<string text=\"no id\"></string>\n"
+                                   "<string id=\"\" text=\"pr\xC3\xA1zdn\xC3\xA9\"></string>\n"
+                                   "<string id=\"c \" text=\"id ends in a space\"></string>\n"
+                                   "<string id=\"d\" text=\"added\"></string>\n"
+                                   "<string id=\"a\" text=\"\xC3\x81\"></string>\n"
+                                   "<string id=\"e\" text=\"E1\"></string>\n"
+                                   "<string id=\"f\" text=\"F\"></string>\n"
+                                   "<string id=\"g\" text=\"G\"></string>\n"
+                                   "<string id=\"same\" text=\"unchanged\"></string>\n"
+                                   "</strings>\n</base>");
+    EXPECT_EQ(outcome.files, 1u);
+    EXPECT_EQ(outcome.strings, 7u); // a twice, b, empty id, d, e, same
+}
+
+TEST(LocalizationMap, NoUsableRowMeansNothingToImportAndNoFileTouched) {
+    TempTree tree;
+    write_file(tree / "de/a.xml", ONE_STRING);
+    const Rows rows = {row("de/a.xml::x", " \t\n"), row("  ", "text"), row("", "")};
+    const ImportOutcome outcome = import_to_de_from_rows(tree.path(), rows);
+    EXPECT_TRUE(outcome.nothing_to_import);
+    EXPECT_EQ(read_file(tree / "de/a.xml"), ONE_STRING);
+}
+
+TEST(LocalizationMap, TreeWithoutDeFoldersCountsZero) {
+    TempTree tree;
+    write_file(tree / "M/cs/a.xml", ONE_STRING);
+    const ImportOutcome outcome = import_to_de_from_rows(tree.path(), {row("M/cs/a.xml::x", "t")});
+    EXPECT_FALSE(outcome.nothing_to_import);
+    EXPECT_EQ(outcome.files, 0u);
+    EXPECT_EQ(outcome.strings, 0u);
+}
+
+struct UntouchedCase {
+    std::string name;
+    std::string content;
+};
+
+std::vector<UntouchedCase> untouched_cases() {
+    return {
+        {"root_named_strings", "<strings><string id=\"x\" text=\"o\"/></strings>"},
+        {"strings_deeper_than_root_children",
+         "<base><group><strings><string id=\"x\"/></strings></group></base>"},
+        {"strings_with_prefix", "<base xmlns:p=\"urn:p\"><p:strings><string id=\"x\"/>"
+                                "</p:strings></base>"},
+        {"strings_in_default_namespace",
+         "<base xmlns=\"urn:d\"><strings><string id=\"x\"/></strings></base>"},
+        {"string_with_namespace",
+         "<base><strings xmlns:p=\"urn:p\"><p:string id=\"x\"/></strings></base>"},
+        {"id_with_namespace",
+         "<base xmlns:p=\"urn:p\"><strings><string p:id=\"x\"/></strings></base>"},
+        {"only_the_first_strings_counts",
+         "<base><strings/><strings><string id=\"x\"/></strings></base>"},
+        {"no_matching_id", "<base><strings><string id=\"y\"/></strings></base>"},
+        {"syntax_error", "<base><strings><string id=\"x\"></strings></base>"},
+        {"billion_laughs",
+         "<!DOCTYPE base [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d "
+         "\"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+         "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f "
+         "\"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">"
+         "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\"><!ENTITY h "
+         "\"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">"
+         "<!ENTITY i \"&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;\"><!ENTITY j "
+         "\"&i;&i;&i;&i;&i;&i;&i;&i;&i;&i;\">]>"
+         "<base><strings><string id=\"x\"/>&j;</strings></base>"},
+        {"empty_file", ""},
+        {"utf32_is_not_read", std::string("\0\0\xFE\xFF\0\0\0<", 8)},
+    };
+}
+
+class LocalizationUntouched : public ::testing::TestWithParam<UntouchedCase> {};
+
+TEST_P(LocalizationUntouched, LeavesTheFileByteForByte) {
+    TempTree tree;
+    const fs::path file = tree / "de/f.xml";
+    write_file(file, GetParam().content);
+    const ImportOutcome outcome = import_to_de_from_rows(tree.path(), {row("de/f.xml::x", "new")});
+    EXPECT_EQ(read_file(file), GetParam().content);
+    EXPECT_EQ(outcome.files, 0u);
+    EXPECT_EQ(outcome.strings, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, LocalizationUntouched, ::testing::ValuesIn(untouched_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(LocalizationImport, ExternalEntityIsNeitherFetchedNorWritten) {
+    TempTree tree;
+    write_file(tree / "secret.txt", "SECRET");
+    const std::string content = "<!DOCTYPE base [<!ENTITY e SYSTEM \"" +
+                                (tree / "secret.txt").string() +
+                                "\">]><base><strings><string id=\"x\"/>&e;</strings></base>";
+    write_file(tree / "de/f.xml", content);
+    const ImportOutcome outcome = import_to_de_from_rows(tree.path(), {row("de/f.xml::x", "new")});
+    EXPECT_EQ(read_file(tree / "de/f.xml"), content);
+    EXPECT_EQ(outcome.files, 0u);
+}
+
+TEST(LocalizationImport, RewritesTheWholeDocumentAndASecondRunGivesTheSameCounts) {
+    TempTree tree;
+    // windows-1250, CR LF lines, a comment and an empty element: all normalised on writing.
+    write_file(tree / "M/de/f.xml",
+               "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n"
+               "<base>\r\n  <!-- \x9A -->\r\n  <tags/>\r\n  <strings>\r\n"
+               "    <string id=\"x\" text=\"star\xE9\"/>\r\n"
+               "    <string id=\"y\" text=\"\xE8\"/>\r\n  </strings>\r\n</base>\r\n");
+    write_file(tree / "M/de/g.xml", ONE_STRING);
+    const Rows rows = {row("M/de/f.xml::x", "\xC5\xA1\x0B\xC4\x8D"), row("M/de/g.xml::x", "g")};
+    const std::string expected = std::string(DECLARATION) +
+                                 "<base>\n  \n  <tags></tags>\n  <strings>\n"
+                                 "    <string id=\"x\" text=\"\xC5\xA1\xC4\x8D\"></string>\n"
+                                 "    <string id=\"y\" text=\"\xC4\x8D\"></string>\n"
+                                 "  </strings>\n</base>";
+
+    const ImportOutcome first = import_to_de_from_rows(tree.path(), rows);
+    EXPECT_EQ(read_file(tree / "M/de/f.xml"), expected);
+    const ImportOutcome second = import_to_de_from_rows(tree.path(), rows);
+    EXPECT_EQ(read_file(tree / "M/de/f.xml"), expected);
+    EXPECT_EQ(first.files, 2u);
+    EXPECT_EQ(first.strings, 2u);
+    EXPECT_EQ(second.files, first.files);
+    EXPECT_EQ(second.strings, first.strings);
+}
+
+struct FolderNameCase {
+    std::string folder;
+    bool accepted;
+};
+
+class TargetFolder : public ::testing::TestWithParam<FolderNameCase> {};
+
+TEST_P(TargetFolder, AcceptsOnlyDeInAnyLetterCase) {
+    EXPECT_EQ(is_target_folder(fs::path("/m/L") / GetParam().folder), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TargetFolder,
+                         ::testing::Values(FolderNameCase{"de", true}, FolderNameCase{"DE", true},
+                                           FolderNameCase{"De", true}, FolderNameCase{"dE", true},
+                                           FolderNameCase{"de/", true},
+                                           FolderNameCase{"deu", false},
+                                           FolderNameCase{"de-DE", false},
+                                           FolderNameCase{"d", false},
+                                           FolderNameCase{" de", false}));
+
+TEST(TranslationKey, JoinsTheRelativePathWithSlashesAndKeepsTheId) {
+    const fs::path root = fs::path("/trees") / "Modules";
+    EXPECT_EQ(make_csv_key_from_de(root, root / "M" / "X" / "de" / "F.xml", " N "),
+              "M/X/de/F.xml:: N ");
+    EXPECT_EQ(make_csv_key_from_de(root, root / "Native" / "DE" / "s.XML", ""),
+              "Native/DE/s.XML::");
+}
+
+} // namespace
+} // namespace quorvane

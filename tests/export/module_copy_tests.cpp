@@ -1,0 +1,236 @@
+#include "export/module_copy.h"
+#include "temp_tree.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::snapshot;
+using testing::TempTree;
+using testing::write_file;
+
+std::string pattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 7919u) >> 3);
+    }
+    return bytes;
+}
+
+void set_times(const fs::path& path, timespec access, timespec modification) {
+    const timespec times[2] = {access, modification};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+struct stat stat_of(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+TEST(ModuleCopy, CopiesEveryFolderAndFileByteForByteAndLeavesTheSourceAlone) {
+    TempTree tree;
+    const fs::path source = tree / "Modules";
+    write_file(source / "Native/ModuleData/Languages/DE/std_module_strings_xml.xml", "<base/>");
+    write_file(source / "Native/SubModule.xml", "<Module/>");
+    write_file(source / "NavalDLC/Assets/big.bin", pattern((20u << 20) + 12345));
+    write_file(source / "NavalDLC/empty.bin", "");
+    fs::create_directories(source / "NavalDLC/EmptyFolder");
+    const auto before = snapshot(source);
+
+    copy_module_tree(source, tree / "Modules_new");
+
+    EXPECT_EQ(snapshot(tree / "Modules_new"), before);
+    EXPECT_EQ(snapshot(source), before);
+}
+
+struct MetadataCase {
+    std::string name;
+    fs::perms file_mode;
+    fs::perms folder_mode;
+};
+
+class ModuleCopyMetadata : public ::testing::TestWithParam<MetadataCase> {};
+
+TEST_P(ModuleCopyMetadata, CopiesModeBitsAndBothTimesOfFilesAndFolders) {
+    TempTree tree;
+    const fs::path source = tree / "src";
+    write_file(source / "folder/file.xml", "content");
+    fs::permissions(source / "folder/file.xml", GetParam().file_mode);
+    const timespec file_atime{1'000'000'000, 123'456'789};
+    const timespec file_mtime{1'100'000'000, 987'654'321};
+    const timespec folder_atime{1'200'000'000, 111};
+    const timespec folder_mtime{1'300'000'000, 222};
+    set_times(source / "folder/file.xml", file_atime, file_mtime);
+    set_times(source / "folder", folder_atime, folder_mtime);
+    fs::permissions(source / "folder", GetParam().folder_mode);
+
+    copy_module_tree(source, tree / "dst");
+
+    const struct stat file = stat_of(tree / "dst/folder/file.xml");
+    EXPECT_EQ(file.st_mode & 07777, static_cast<unsigned>(GetParam().file_mode));
+    EXPECT_EQ(file.st_atim.tv_sec, file_atime.tv_sec);
+    EXPECT_EQ(file.st_atim.tv_nsec, file_atime.tv_nsec);
+    EXPECT_EQ(file.st_mtim.tv_sec, file_mtime.tv_sec);
+    EXPECT_EQ(file.st_mtim.tv_nsec, file_mtime.tv_nsec);
+    const struct stat folder = stat_of(tree / "dst/folder");
+    EXPECT_EQ(folder.st_mode & 07777, static_cast<unsigned>(GetParam().folder_mode));
+    EXPECT_EQ(folder.st_atim.tv_sec, folder_atime.tv_sec);
+    EXPECT_EQ(folder.st_mtim.tv_sec, folder_mtime.tv_sec);
+    EXPECT_EQ(folder.st_mtim.tv_nsec, folder_mtime.tv_nsec);
+    EXPECT_EQ(stat_of(tree / "dst").st_mode & 07777, stat_of(source).st_mode & 07777);
+}
+
+using P = fs::perms;
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ModuleCopyMetadata,
+    ::testing::Values(
+        MetadataCase{"ordinary", P::owner_read | P::owner_write | P::group_read | P::others_read,
+                     P::owner_all | P::group_read | P::group_exec},
+        MetadataCase{"read_only_file_in_read_only_folder",
+                     P::owner_read | P::group_read | P::others_read,
+                     P::owner_read | P::owner_exec | P::group_read | P::group_exec},
+        MetadataCase{"executable_with_set_group_id",
+                     P::owner_all | P::group_read | P::group_exec | P::set_gid, P::owner_all},
+        MetadataCase{"private", P::owner_read | P::owner_write, P::owner_all | P::sticky_bit}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ModuleCopy, FollowsLinksToFilesAndFolders) {
+    TempTree tree;
+    const fs::path source = tree / "src";
+    write_file(tree / "elsewhere/target.txt", "linked file");
+    write_file(tree / "elsewhere/folder/inner.txt", "inner");
+    fs::create_directories(source);
+    fs::create_symlink(tree / "elsewhere/target.txt", source / "file_link");
+    fs::create_directory_symlink(tree / "elsewhere/folder", source / "folder_link");
+
+    copy_module_tree(source, tree / "dst");
+
+    EXPECT_EQ(snapshot(tree / "dst"),
+              (std::map<std::string, std::string>{{"file_link", "linked file"},
+                                                  {"folder_link", "<dir>"},
+                                                  {"folder_link/inner.txt", "inner"}}));
+}
+
+TEST(ModuleCopy, CollectsEveryFailedEntryAndCopiesTheRest) {
+    TempTree tree;
+    const fs::path source = tree / "src";
+    write_file(source / "a/keep.txt", "kept");
+    write_file(source / "z/keep_too.txt", "kept too");
+    fs::create_symlink(tree / "nowhere", source / "a/dangling");
+    fs::create_directory_symlink(source, source / "a/back_to_root");
+    fs::create_directory_symlink(source / "z", source / "z/loop");
+    const auto before = snapshot(source);
+
+    std::string message;
+    try {
+        copy_module_tree(source, tree / "dst");
+        ADD_FAILURE() << "no CopyError";
+    } catch (const CopyError& error) {
+        message = error.what();
+    }
+
+    const std::string expected_dangling =
+        (source / "a/dangling").string() + ": " +
+        std::make_error_code(std::errc::no_such_file_or_directory).message();
+    EXPECT_NE(message.find(expected_dangling), std::string::npos) << message;
+    EXPECT_NE(message.find((source / "a/back_to_root").string() + ": "), std::string::npos)
+        << message;
+    EXPECT_NE(message.find((source / "z/loop").string() + ": "), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 2) << message;
+    EXPECT_EQ(snapshot(tree / "dst"),
+              (std::map<std::string, std::string>{{"a", "<dir>"},
+                                                  {"a/keep.txt", "kept"},
+                                                  {"z", "<dir>"},
+                                                  {"z/keep_too.txt", "kept too"}}));
+    EXPECT_EQ(snapshot(source), before);
+}
+
+TEST(ModuleCopy, LinkToASiblingFolderIsNoCycle) {
+    TempTree tree;
+    const fs::path source = tree / "src";
+    write_file(source / "shared/s.txt", "s");
+    fs::create_directories(source / "user");
+    fs::create_directory_symlink(source / "shared", source / "user/shared_link");
+
+    copy_module_tree(source, tree / "dst");
+
+    EXPECT_EQ(read_file(tree / "dst/user/shared_link/s.txt"), "s");
+}
+
+struct UnusableSourceCase {
+    std::string name;
+    bool source_is_file;
+    bool target_exists;
+};
+
+class ModuleCopyRefused : public ::testing::TestWithParam<UnusableSourceCase> {};
+
+TEST_P(ModuleCopyRefused, ThrowsAndCreatesNoTarget) {
+    TempTree tree;
+    const fs::path source = tree / "src";
+    const fs::path target = tree / "dst";
+    if (GetParam().source_is_file) {
+        write_file(source, "a file");
+    } else if (GetParam().target_exists) {
+        write_file(source / "f.txt", "f");
+        write_file(target / "existing.txt", "mine");
+    }
+    const auto target_before = fs::exists(target) ? snapshot(target) : decltype(snapshot(target)){};
+
+    EXPECT_THROW(copy_module_tree(source, target), CopyError);
+
+    EXPECT_EQ(fs::exists(target), GetParam().target_exists);
+    if (GetParam().target_exists) {
+        EXPECT_EQ(snapshot(target), target_before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ModuleCopyRefused,
+                         ::testing::Values(UnusableSourceCase{"missing_source", false, false},
+                                           UnusableSourceCase{"source_is_a_file", true, false},
+                                           UnusableSourceCase{"target_exists", false, true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ModuleCopy, ReportsProgressUpToTheScannedTotals) {
+    struct Recorder : ProgressObserver {
+        void report(const ExportProgress& progress) override { reports.push_back(progress); }
+        std::vector<ExportProgress> reports;
+    };
+    TempTree tree;
+    const fs::path source = tree / "src";
+    const std::size_t big = (20u << 20) + 1;
+    write_file(source / "a/big.bin", pattern(big));
+    write_file(source / "b/small.txt", "small");
+    fs::create_symlink(tree / "nowhere", source / "b/dangling");
+    Recorder recorder;
+
+    EXPECT_THROW(copy_module_tree(source, tree / "dst", &recorder), CopyError);
+
+    ASSERT_FALSE(recorder.reports.empty());
+    std::size_t reports_inside_big_file = 0;
+    for (std::size_t i = 0; i < recorder.reports.size(); ++i) {
+        const ExportProgress& report = recorder.reports[i];
+        EXPECT_EQ(report.phase, ExportProgress::Phase::Copy);
+        EXPECT_EQ(report.bytes_total, big + 5);
+        EXPECT_EQ(report.files_total, 2u);
+        if (i > 0) {
+            EXPECT_GE(report.bytes_done, recorder.reports[i - 1].bytes_done);
+            EXPECT_GE(report.files_done, recorder.reports[i - 1].files_done);
+        }
+        reports_inside_big_file += report.bytes_done > 0 && report.bytes_done < big ? 1 : 0;
+    }
+    EXPECT_GE(reports_inside_big_file, 2u);
+    EXPECT_EQ(recorder.reports.back().bytes_done, big + 5);
+    EXPECT_EQ(recorder.reports.back().files_done, 2u);
+}
+
+} // namespace
+} // namespace quorvane
