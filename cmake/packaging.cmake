@@ -9,9 +9,26 @@ if(WIN32)
     target_sources(quorvane PRIVATE "${PROJECT_BINARY_DIR}/quorvane.rc")
 endif()
 
-install(TARGETS quorvane
-    RUNTIME DESTINATION .
-    BUNDLE DESTINATION .)
+if(WIN32 AND NOT CMAKE_CROSSCOMPILING)
+    # windeployqt brings Qt's DLLs; the ICU and expat DLLs the program links itself come from
+    # this set, found where vcpkg (or a Qt installation) keeps its DLLs.
+    install(TARGETS quorvane RUNTIME_DEPENDENCY_SET quorvane_runtime RUNTIME DESTINATION .)
+    set(_dll_dirs "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
+    if(DEFINED VCPKG_INSTALLED_DIR AND DEFINED VCPKG_TARGET_TRIPLET)
+        if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+            list(PREPEND _dll_dirs "${VCPKG_INSTALLED_DIR}/${VCPKG_TARGET_TRIPLET}/debug/bin")
+        else()
+            list(PREPEND _dll_dirs "${VCPKG_INSTALLED_DIR}/${VCPKG_TARGET_TRIPLET}/bin")
+        endif()
+    endif()
+    install(RUNTIME_DEPENDENCY_SET quorvane_runtime
+        DESTINATION .
+        DIRECTORIES ${_dll_dirs}
+        PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
+        POST_EXCLUDE_REGEXES "[Ss]ystem32/")
+else()
+    install(TARGETS quorvane RUNTIME DESTINATION . BUNDLE DESTINATION .)
+endif()
 
 if(NOT QUORVANE_EMBED_BASE_TABLE)
     # The program then reads the table from its own folder.
