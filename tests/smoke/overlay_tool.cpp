@@ -1,0 +1,84 @@
+// overlay_tool: prepares and inspects overlay files for the smoke test.
+//   pick TABLE.csv              a key that occurs once, with a trimmed one-line translation
+//   write FILE KEY TARGET       an overlay file holding just that one row
+//   get FILE KEY                the translation the file gives KEY (exit 3 when absent)
+//   count FILE                  how many entries the file gives
+#include "data/base_table.h"
+#include "data/overlay.h"
+#include "data/text.h"
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace quorvane;
+
+std::string read_bytes(const char* file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int pick(const char* table) {
+    const Rows rows = read_base_table_file(table);
+    std::map<std::string, int> uses;
+    for (const TranslationRow& row : rows) {
+        ++uses[row.Key];
+    }
+    for (const TranslationRow& row : rows) {
+        if (uses[row.Key] == 1 && !row.Key.empty() && trim(row.Key) == row.Key &&
+            !row.Target.empty() && trim(row.Target) == row.Target &&
+            row.Target.find_first_of("\r\n") == std::string::npos &&
+            row.Key.find_first_of("\t\r\n") == std::string::npos) {
+            std::cout << row.Key << "\n" << row.Target << "\n";
+            return 0;
+        }
+    }
+    std::cerr << "no suitable row in " << table << "\n";
+    return 1;
+}
+
+int write(const char* file, const char* key, const char* target) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << encode_overlay({{key, "", target}});
+    return out.flush() ? 0 : 1;
+}
+
+int get(const char* file, const char* key) {
+    const OverlayMap map = decode_overlay_to_dict(read_bytes(file));
+    const auto found = map.find(key);
+    if (found == map.end()) {
+        return 3;
+    }
+    std::cout << found->second << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    try {
+        if (command == "pick" && argc == 3) {
+            return pick(argv[2]);
+        }
+        if (command == "write" && argc == 5) {
+            return write(argv[2], argv[3], argv[4]);
+        }
+        if (command == "get" && argc == 4) {
+            return get(argv[2], argv[3]);
+        }
+        if (command == "count" && argc == 3) {
+            std::cout << decode_overlay_to_dict(read_bytes(argv[2])).size() << "\n";
+            return 0;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+    std::cerr << "usage: overlay_tool pick|write|get|count ...\n";
+    return 2;
+}

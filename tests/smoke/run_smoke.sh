@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Starts the real program under Xvfb from a program folder laid out like the release folder,
+# waits for its window, saves a screenshot, closes it through the close request a window
+# manager sends, and checks the overlay file afterwards:
+#   an overlay whose row differs from the base table   -> rewritten with a line for every row
+#   an overlay whose row equals the base table         -> deleted
+# usage: run_smoke.sh QUORVANE SEND_CLOSE_REQUEST OVERLAY_TOOL BASE_TABLE.csv MODULES OUT_DIR
+set -euo pipefail
+program="$1" send_close="$2" overlay_tool="$3" table="$4" modules="$5" out="$6"
+TITLE="Quorvane – War Sails"
+SKIP=77
+
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIPPED: $tool is not installed (scripts/deps test installs xvfb and xdotool)"
+        exit $SKIP
+    fi
+done
+
+work="$(mktemp -d /tmp/quorvane-smoke-XXXXXX)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 300); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display"
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$out"
+
+{ read -r key; read -r base_target; } < <("$overlay_tool" pick "$table")
+
+# run_case NAME TRANSLATION: lays out a program folder with an overlay giving KEY that
+# translation, runs the program, closes its window; leaves the folder in $work/NAME.
+run_case() {
+    local name="$1" translation="$2" dir="$work/$1"
+    mkdir -p "$dir"
+    # Copied, not linked: the program finds its folder through its resolved executable path.
+    cp "$program" "$dir/quorvane"
+    cp -r "$modules" "$dir/Modules"
+    cp "$table" "$dir/naval_dlc_export.csv"
+    "$overlay_tool" write "$dir/user_translations_dlc.dat" "$key" "$translation"
+    cp "$dir/user_translations_dlc.dat" "$work/$name.before"
+
+    "$dir/quorvane" >"$work/$name.log" 2>&1 &
+    app_pid=$!
+    local window
+    window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Quorvane' | head -n1)" ||
+        fail "$name: no window appeared; program output: $(cat "$work/$name.log")"
+    [ "$(xdotool getwindowname "$window")" = "$TITLE" ] ||
+        fail "$name: window title is '$(xdotool getwindowname "$window")'"
+
+    if [ "$name" = changed ]; then
+        if command -v import >/dev/null; then
+            import -window root "$out/shot.png"
+            echo "screenshot: $out/shot.png"
+        else
+            echo "warning: ImageMagick's import is missing; no screenshot saved"
+        fi
+    fi
+
+    "$send_close" "$window" || fail "$name: could not send the close request"
+    for _ in $(seq 300); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "$name: the program did not end after the close request"
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "$name: the program exited with $status: $(cat "$work/$name.log")"
+}
+
+changed="Smoke – změněný překlad"
+run_case changed "$changed"
+overlay="$work/changed/user_translations_dlc.dat"
+[ -f "$overlay" ] || fail "changed: the overlay file was deleted"
+[ "$("$overlay_tool" get "$overlay" "$key")" = "$changed" ] || fail "changed: the edit was lost"
+! cmp -s "$overlay" "$work/changed.before" || fail "changed: the overlay file was not rewritten"
+[ "$("$overlay_tool" count "$overlay")" -gt 1 ] || fail "changed: the file lacks the other rows"
+echo "ok: differing overlay rewritten with every row"
+
+run_case equal "$base_target"
+[ ! -e "$work/equal/user_translations_dlc.dat" ] || fail "equal: the overlay file was kept"
+echo "ok: overlay equal to the base table deleted"
