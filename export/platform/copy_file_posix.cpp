@@ -128,11 +128,15 @@ void copy_file_contents(const std::filesystem::path& source, const std::filesyst
 }
 
 void overwrite_file(const std::filesystem::path& path, std::string_view bytes) {
-    FileDescriptor out(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    // Written over the old contents and cut to length afterwards: truncating to zero first makes
+    // ext4 force the file out to disk on close, which costs more than the whole rewrite.
+    FileDescriptor out(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
     std::error_code error;
     if (out.get() < 0) {
         error = last_error();
-    } else if (write_all(out.get(), bytes.data(), bytes.size(), error) && out.close() != 0) {
+    } else if (write_all(out.get(), bytes.data(), bytes.size(), error) &&
+               (::ftruncate(out.get(), static_cast<off_t>(bytes.size())) != 0 ||
+                out.close() != 0)) {
         error = last_error();
     }
     if (error) {

@@ -36,10 +36,11 @@ void copy_file_contents(const std::filesystem::path& source, const std::filesyst
 }
 
 void overwrite_file(const std::filesystem::path& path, std::string_view bytes) {
+    // Written over the old contents and cut to length afterwards, as on the other platforms.
     std::error_code error;
     WindowsHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid() || SetEndOfFile(file.get()) == 0) {
+    if (!file.valid()) {
         error = last_windows_error();
     }
     while (!error && !bytes.empty()) {
@@ -50,7 +51,7 @@ void overwrite_file(const std::filesystem::path& path, std::string_view bytes) {
         }
         bytes.remove_prefix(written);
     }
-    if (!error && !file.close()) {
+    if (!error && (SetEndOfFile(file.get()) == 0 || !file.close())) {
         error = last_windows_error();
     }
     if (error) {

@@ -56,7 +56,8 @@ void copy_file_contents(const std::filesystem::path& source, const std::filesyst
                         std::span<char> buffer, const CopyProgress& on_progress,
                         std::error_code& error);
 
-// Opens the existing file for writing (truncating it, no rename), writes bytes and closes it.
+// Opens the existing file for writing (no rename), writes bytes over it, cuts it to their length
+// and closes it.
 // Throws std::system_error whose text names the file and the platform's reason.
 void overwrite_file(const std::filesystem::path& path, std::string_view bytes);
 

@@ -257,12 +257,15 @@ TEST(LocalizationImport, ExternalEntityIsNeitherFetchedNorWritten) {
 
 TEST(LocalizationImport, RewritesTheWholeDocumentAndASecondRunGivesTheSameCounts) {
     TempTree tree;
-    // windows-1250, CR LF lines, a comment and an empty element: all normalised on writing.
+    // windows-1250, CR LF lines, a long comment and an empty element: all normalised on writing,
+    // and the shorter result leaves nothing of the old bytes behind.
     write_file(tree / "M/de/f.xml",
                "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n"
-               "<base>\r\n  <!-- \x9A -->\r\n  <tags/>\r\n  <strings>\r\n"
-               "    <string id=\"x\" text=\"star\xE9\"/>\r\n"
-               "    <string id=\"y\" text=\"\xE8\"/>\r\n  </strings>\r\n</base>\r\n");
+               "<base>\r\n  <!-- \x9A " +
+                   std::string(300, 'x') +
+                   " -->\r\n  <tags/>\r\n  <strings>\r\n"
+                   "    <string id=\"x\" text=\"star\xE9\"/>\r\n"
+                   "    <string id=\"y\" text=\"\xE8\"/>\r\n  </strings>\r\n</base>\r\n");
     write_file(tree / "M/de/g.xml", ONE_STRING);
     const Rows rows = {row("M/de/f.xml::x", "\xC5\xA1\x0B\xC4\x8D"), row("M/de/g.xml::x", "g")};
     const std::string expected = std::string(DECLARATION) +
