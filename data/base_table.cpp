@@ -1,9 +1,11 @@
 #include "data/base_table.h"
 
 #include "data/atomic_file.h"
+#include "data/platform/memory_hint.h"
 #include "data/text.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -94,9 +96,30 @@ public:
 private:
     void skip_unquoted() {
         const std::size_t size = bytes_.size();
+        if constexpr (std::endian::native == std::endian::little) {
+            while (size - pos_ >= 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, bytes_.data() + pos_, 8);
+                const std::uint64_t found =
+                    byte_mask(word, ',') | byte_mask(word, '\n') | byte_mask(word, '\r');
+                if (found != 0) {
+                    pos_ += static_cast<std::size_t>(std::countr_zero(found)) / 8;
+                    return;
+                }
+                pos_ += 8;
+            }
+        }
         while (pos_ < size && !ends_unquoted_field(bytes_[pos_])) {
             ++pos_;
         }
+    }
+
+    // High bit set in the lowest byte of word equal to c (higher bytes may be false hits,
+    // so only the lowest set bit counts).
+    static std::uint64_t byte_mask(std::uint64_t word, unsigned char c) {
+        constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+        const std::uint64_t x = word ^ (ONES * c);
+        return (x - ONES) & ~x & (ONES << 7);
     }
 
     void read_quoted(std::string& buffer, std::string_view& value) {
@@ -177,7 +200,9 @@ public:
             return rows;
         }
         read_header();
+        // Real rows take about 190 bytes; reserving for shorter ones costs only address space.
         rows.reserve(bytes_.size() / 128);
+        platform::advise_huge_pages(rows.data(), rows.capacity() * sizeof(TranslationRow));
         while (!scanner_.at_end()) {
             if (scanner_.skip_empty_record()) {
                 continue;

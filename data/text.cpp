@@ -1,5 +1,6 @@
 #include "data/text.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -134,14 +135,16 @@ std::size_t find_invalid_utf8(std::string_view bytes) {
     char32_t c = NOT_DECODED;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        // Most of a table is ASCII: step over eight such bytes at a time.
-        if (bytes.size() - pos >= 8) {
+        // Most of a table is ASCII: step over such bytes eight at a time.
+        if (std::endian::native == std::endian::little && bytes.size() - pos >= 8) {
             std::uint64_t word = 0;
             std::memcpy(&word, bytes.data() + pos, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
+            const std::uint64_t high_bits = word & 0x8080808080808080ULL;
+            if (high_bits == 0) {
                 pos += 8;
                 continue;
             }
+            pos += static_cast<std::size_t>(std::countr_zero(high_bits)) / 8;
         }
         const std::size_t length = sequence_length(bytes, pos, &c);
         if (length == 0) {

@@ -1,3 +1,4 @@
+#include "data/platform/memory_hint.h"
 #include "data/platform/native_file.h"
 
 #include <cerrno>
@@ -16,6 +17,8 @@ namespace {
 
 } // namespace
 
+// Reads straight into a buffer sized from fstat; a file that turns out shorter or longer
+// than it said is still read whole.
 std::string read_file(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -24,11 +27,18 @@ std::string read_file(const std::filesystem::path& path) {
     std::string bytes;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+        const auto expected = static_cast<std::size_t>(info.st_size);
+        bytes.reserve(expected);
+        advise_huge_pages(bytes.data(), bytes.capacity());
+        bytes.resize(expected);
     }
-    char chunk[1 << 16];
+    std::size_t filled = 0;
+    char spill[1 << 16]; // catches growth and the end without reallocating a full buffer
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const bool full = filled == bytes.size();
+        char* target = full ? spill : bytes.data() + filled;
+        const std::size_t room = full ? sizeof spill : bytes.size() - filled;
+        const ssize_t got = ::read(fd, target, room);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -40,9 +50,13 @@ std::string read_file(const std::filesystem::path& path) {
         if (got == 0) {
             break;
         }
-        bytes.append(chunk, static_cast<std::size_t>(got));
+        if (full) {
+            bytes.append(spill, static_cast<std::size_t>(got));
+        }
+        filled += static_cast<std::size_t>(got);
     }
     ::close(fd);
+    bytes.resize(filled);
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 #include "tests/data/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct CsvCase {
     const char* name;
     std::string csv;
     Rows rows;
+    friend void PrintTo(const CsvCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ReadBaseTable : public ::testing::TestWithParam<CsvCase> {};
@@ -128,6 +130,7 @@ struct FailureCase {
     const char* name;
     std::string csv;
     std::vector<std::string> says; // pieces the description must hold
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ReadBaseTableFailure : public ::testing::TestWithParam<FailureCase> {};

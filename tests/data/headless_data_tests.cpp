@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,7 @@ struct FailureCase {
     std::vector<std::string> args; // "@" stands for the temp folder
     int exit_code;
     std::string err_holds;
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class HeadlessFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -140,6 +142,7 @@ struct MatchCase {
     const char* name;
     std::string text;
     std::string positions;
+    friend void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class HeadlessMatch : public ::testing::TestWithParam<MatchCase> {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace quorvane {
@@ -44,8 +45,10 @@ TEST(ObfuscateBytes, MasksByteIWithKeyByteIModSeventeen) {
 }
 
 struct Vector {
+    const char* name;
     std::string plain;
     std::string base64;
+    friend void PrintTo(const Vector& c, std::ostream* out) { *out << c.name; }
 };
 
 class StandardBase64 : public ::testing::TestWithParam<Vector> {};
@@ -57,16 +60,19 @@ TEST_P(StandardBase64, EncodesAndDecodesTheVector) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rfc4648, StandardBase64,
-                         ::testing::Values(Vector{"", ""}, Vector{"f", "Zg=="},
-                                           Vector{"fo", "Zm8="}, Vector{"foo", "Zm9v"},
-                                           Vector{"foob", "Zm9vYg=="}, Vector{"fooba", "Zm9vYmE="},
-                                           Vector{"foobar", "Zm9vYmFy"},
-                                           Vector{"\xFB\xFF\xBF", "+/+/"}));
+                         ::testing::Values(Vector{"Empty", "", ""}, Vector{"F", "f", "Zg=="},
+                                           Vector{"Fo", "fo", "Zm8="}, Vector{"Foo", "foo", "Zm9v"},
+                                           Vector{"Foob", "foob", "Zm9vYg=="},
+                                           Vector{"Fooba", "fooba", "Zm9vYmE="},
+                                           Vector{"Foobar", "foobar", "Zm9vYmFy"},
+                                           Vector{"PlusAndSlash", "\xFB\xFF\xBF", "+/+/"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct LenientCase {
     const char* name;
     std::string text;
     std::optional<std::string> decoded; // nullopt: not Base64
+    friend void PrintTo(const LenientCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class LenientBase64 : public ::testing::TestWithParam<LenientCase> {};
@@ -112,6 +118,7 @@ struct RecordCase {
     const char* name;
     Rows rows;
     std::string record;
+    friend void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class EncodeOverlay : public ::testing::TestWithParam<RecordCase> {};
@@ -139,6 +146,7 @@ struct DecodeCase {
     const char* name;
     std::string record;
     OverlayMap map;
+    friend void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class DecodeOverlay : public ::testing::TestWithParam<DecodeCase> {};

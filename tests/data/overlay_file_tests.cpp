@@ -4,6 +4,7 @@
 #include "tests/data/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <system_error>
 
@@ -22,6 +23,7 @@ struct ChangeCase {
     Rows rows;
     Rows base;
     bool changed;
+    friend void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class HasChanges : public ::testing::TestWithParam<ChangeCase> {};
@@ -56,6 +58,7 @@ struct ApplyCase {
     std::string record; // masked and encoded into the file
     OverlayLoad load;
     Rows rows;
+    friend void PrintTo(const ApplyCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ApplyUserOverlay : public ::testing::TestWithParam<ApplyCase> {};
@@ -92,6 +95,7 @@ struct RawFileCase {
     const char* name;
     std::string content;
     OverlayLoad load;
+    friend void PrintTo(const RawFileCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ApplyUserOverlayRaw : public ::testing::TestWithParam<RawFileCase> {};

@@ -2,6 +2,7 @@
 #include "data/text.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct MatchCase {
     const char* name;
     std::string needle;
     std::vector<std::size_t> rows;
+    friend void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SearchIndexMatch : public ::testing::TestWithParam<MatchCase> {};

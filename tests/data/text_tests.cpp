@@ -1,6 +1,7 @@
 #include "data/text.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ struct LowerCase {
     const char* name;
     std::string text;
     std::string lower;
+    friend void PrintTo(const LowerCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ToLower : public ::testing::TestWithParam<LowerCase> {};
@@ -99,6 +101,7 @@ struct Utf8Case {
     std::string bytes;
     bool valid;
     std::string kept; // what drop_invalid_utf8 leaves
+    friend void PrintTo(const Utf8Case& c, std::ostream* out) { *out << c.name; }
 };
 
 class Utf8Validity : public ::testing::TestWithParam<Utf8Case> {};
