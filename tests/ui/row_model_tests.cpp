@@ -1,0 +1,102 @@
+#include "tests/ui/window_test_support.h"
+#include "ui/row_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QBrush>
+#include <QSignalSpy>
+
+namespace quorvane::testing {
+namespace {
+
+// Collects what QAbstractItemModelTester reports, so a broken model fails the test.
+class ModelTesterLog {
+public:
+    ModelTesterLog() { previous = qInstallMessageHandler(&ModelTesterLog::handle); }
+    ~ModelTesterLog() { qInstallMessageHandler(previous); }
+    static QStringList& messages() {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtInfoMsg) {
+            messages().append(message);
+        }
+    }
+    QtMessageHandler previous;
+};
+
+class RowModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { ModelTesterLog::messages().clear(); }
+
+    ModelTesterLog log;
+    Rows rows = sample_rows();
+    RowModel model{rows};
+    QAbstractItemModelTester tester{&model,
+                                    QAbstractItemModelTester::FailureReportingMode::Warning};
+};
+
+TEST_F(RowModelTest, CellsShowSourceAndTranslationOnAlternatingBackgrounds) {
+    ASSERT_EQ(model.rowCount(), 4);
+    ASSERT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.index(3, 0).data().toString(), "Man overboard");
+    EXPECT_EQ(model.index(3, 1).data().toString(), "Muž přes palubu");
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const QModelIndex index = model.index(row, column);
+            EXPECT_EQ(index.data(Qt::BackgroundRole).value<QBrush>().color(),
+                      QColor(row % 2 == 0 ? "#f1f1f1" : "#ffffff"));
+            EXPECT_EQ(index.data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                          Qt::AlignHorizontal_Mask,
+                      Qt::AlignLeft);
+        }
+    }
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Originál");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Překlad");
+    EXPECT_TRUE(ModelTesterLog::messages().isEmpty())
+        << ModelTesterLog::messages().join("\n").toStdString();
+}
+
+TEST_F(RowModelTest, SetTargetChangesTheRowAndAnnouncesOnlyItsCell) {
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.set_target(2, "Zakotvit");
+    EXPECT_EQ(rows[2].Target, "Zakotvit");
+    EXPECT_EQ(rows[2].Source, "Drop anchor");
+    ASSERT_EQ(changed.count(), 1);
+    const QModelIndex cell = model.index(2, static_cast<int>(RowModel::Column::Translation));
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), cell);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>(), cell);
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(model.index(2, 1).data().toString(), "Zakotvit");
+    EXPECT_TRUE(ModelTesterLog::messages().isEmpty())
+        << ModelTesterLog::messages().join("\n").toStdString();
+}
+
+TEST_F(RowModelTest, ResetShowsReplacedRows) {
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    rows[0].Target = "Jiný text";
+    model.reset_rows();
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(model.index(0, 1).data().toString(), "Jiný text");
+    EXPECT_TRUE(ModelTesterLog::messages().isEmpty())
+        << ModelTesterLog::messages().join("\n").toStdString();
+}
+
+TEST(RowModelEmpty, AnEmptyTableHasNoRowsButBothHeadings) {
+    ModelTesterLog log;
+    ModelTesterLog::messages().clear();
+    Rows rows;
+    RowModel model(rows);
+    QAbstractItemModelTester tester(&model,
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Překlad");
+    EXPECT_TRUE(ModelTesterLog::messages().isEmpty())
+        << ModelTesterLog::messages().join("\n").toStdString();
+}
+
+} // namespace
+} // namespace quorvane::testing

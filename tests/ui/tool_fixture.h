@@ -1,0 +1,86 @@
+#pragma once
+
+#include "tests/ui/window_test_support.h"
+#include "ui/edit_dialog.h"
+#include "ui/row_view.h"
+#include "ui/translation_tool.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <optional>
+
+namespace quorvane::testing {
+
+// A real main window over a temp program folder, shown on the offscreen platform.
+class ToolTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    ScriptedBoxes boxes;
+    QPointer<TranslationTool> tool;
+
+    void TearDown() override { delete tool.data(); }
+
+    std::filesystem::path overlay_path() const { return dir / "user_translations_dlc.dat"; }
+
+    TranslationTool& open(const Rows& rows = sample_rows()) {
+        tool = new TranslationTool(rows, overlay_path(), dir.path(), boxes);
+        tool->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(tool));
+        return *tool;
+    }
+
+    QWidget* viewport() const { return tool->tree->viewport(); }
+
+    QPoint row_point(std::size_t row) const {
+        return tool->tree->visualRect(tool->tree->model()->index(static_cast<int>(row), 0))
+            .center();
+    }
+
+    QPoint below_last_row() const { return {viewport()->width() / 2, viewport()->height() - 3}; }
+
+    void click_row(std::size_t row) {
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, row_point(row));
+    }
+
+    // What a real double click delivers: press, release, press, double click, release.
+    static void double_click(QWidget* widget, QPoint pos) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+        QTest::mousePress(widget, Qt::LeftButton, {}, pos);
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+    }
+
+    QString cell(std::size_t row, int column) const {
+        return tool->tree->model()->index(static_cast<int>(row), column).data().toString();
+    }
+
+    QPushButton* button(const QString& text) const {
+        for (QPushButton* candidate : tool->findChildren<QPushButton*>()) {
+            if (candidate->text() == text && candidate->window() == tool) {
+                return candidate;
+            }
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+
+    void press(const QString& text) { QTest::mouseClick(button(text), Qt::LeftButton); }
+
+    void search_for(const QString& text, bool first) {
+        tool->search_entry->setText(text);
+        press(first ? QStringLiteral("Najít") : QStringLiteral("Další"));
+    }
+
+    EditDialog* open_dialog() const {
+        for (EditDialog* dialog : tool->findChildren<EditDialog*>()) {
+            if (dialog->isVisible()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+};
+
+} // namespace quorvane::testing

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/translation_row.h"
+
+#include <QDialog>
+#include <cstddef>
+#include <string>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quorvane {
+
+// Edits one row's translation. It never touches the rows: "Uložit" hands the trimmed text to
+// whoever listens, for the position the dialog was opened for.
+class EditDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int TEXT_COLUMNS = 80;
+    static constexpr int SOURCE_LINES = 3;
+    static constexpr int TRANSLATION_LINES = 4;
+
+    EditDialog(std::size_t row_position, const TranslationRow& row, QWidget* parent);
+
+    std::size_t row_position() const { return position; }
+    QString source_text() const;
+    QString translation_text() const;
+    void set_translation_text(const QString& text);
+
+    QPlainTextEdit* source_box() const { return source; }
+    QPlainTextEdit* translation_box() const { return translation; }
+    QPushButton* save_button() const { return save; }
+    QPushButton* cancel_button() const { return cancel; }
+
+    void save_and_close();
+
+signals:
+    void translation_saved(std::size_t row_position, const std::string& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::size_t position;
+    QPlainTextEdit* source = nullptr;
+    QPlainTextEdit* translation = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* cancel = nullptr;
+};
+
+} // namespace quorvane

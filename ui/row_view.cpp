@@ -1,0 +1,226 @@
+#include "ui/row_view.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace quorvane {
+
+namespace {
+
+const QColor SELECTED_ROW_BACKGROUND(0xcd, 0xe6, 0xff);
+
+// Fixed row height, and the selection drawn as a background colour of our own: some styles
+// (Windows Vista's among them) paint selected items from the theme and ignore the palette.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), RowView::ROW_HEIGHT};
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->state & QStyle::State_Selected) {
+            option->state &= ~QStyle::State_Selected;
+            option->backgroundBrush = SELECTED_ROW_BACKGROUND;
+        }
+    }
+};
+
+void copy_range(QScrollBar* to, const QScrollBar* from) {
+    to->setRange(from->minimum(), from->maximum());
+    to->setPageStep(from->pageStep());
+    to->setSingleStep(from->singleStep());
+    to->setValue(from->value());
+}
+
+} // namespace
+
+RowView::RowView(QWidget* parent) : QTreeView(parent) {
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAllColumnsShowFocus(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(new RowDelegate(this));
+    // Only a left click (see mousePressEvent) or Tab gives the table the keyboard focus.
+    setFocusPolicy(Qt::TabFocus);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::All, QPalette::Highlight, SELECTED_ROW_BACKGROUND);
+    colours.setColor(QPalette::All, QPalette::HighlightedText, Qt::black);
+    setPalette(colours);
+
+    QHeaderView* heading = header();
+    heading->setStretchLastSection(false);
+    heading->setSectionsMovable(false);
+    heading->setSectionsClickable(false);
+    heading->setDefaultAlignment(Qt::AlignCenter);
+    heading->setSectionResizeMode(QHeaderView::Interactive);
+    heading->setContextMenuPolicy(Qt::PreventContextMenu);
+    // Mouse events of a header arrive at its viewport, not at the header itself.
+    heading->viewport()->installEventFilter(this);
+    connect(heading, &QHeaderView::sectionResized, this, &RowView::keep_total_width);
+}
+
+void RowView::setModel(QAbstractItemModel* model) {
+    QTreeView::setModel(model);
+    set_column_widths(INITIAL_COLUMN_WIDTH, INITIAL_COLUMN_WIDTH);
+    share_width_change();
+}
+
+void RowView::attach_scroll_bars(QScrollBar* horizontal, QScrollBar* vertical) {
+    outer_horizontal = horizontal;
+    outer_vertical = vertical;
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, horizontal, &QScrollBar::setValue);
+    connect(horizontal, &QScrollBar::valueChanged, horizontalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, vertical, &QScrollBar::setValue);
+    connect(vertical, &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &RowView::mirror_scroll_bars);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &RowView::mirror_scroll_bars);
+    mirror_scroll_bars();
+}
+
+std::optional<std::size_t> RowView::row_at(int viewport_y) const {
+    if (model() == nullptr || viewport_y < 0 || viewport_y >= viewport()->height()) {
+        return std::nullopt;
+    }
+    // Any column will do; the first one's left edge is always inside the header's range.
+    const QModelIndex index = indexAt(QPoint(columnViewportPosition(0), viewport_y));
+    if (!index.isValid()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(index.row());
+}
+
+QItemSelectionModel::SelectionFlags RowView::selectionCommand(const QModelIndex& index,
+                                                              const QEvent* event) const {
+    const QItemSelectionModel::SelectionFlags flags = QTreeView::selectionCommand(index, event);
+    const bool clears_only =
+        flags.testFlag(QItemSelectionModel::Clear) && !flags.testFlag(QItemSelectionModel::Select);
+    if (!index.isValid() || clears_only || flags.testFlag(QItemSelectionModel::Deselect) ||
+        flags.testFlag(QItemSelectionModel::Toggle)) {
+        return QItemSelectionModel::NoUpdate;
+    }
+    return flags;
+}
+
+void RowView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    share_width_change();
+}
+
+void RowView::updateGeometries() {
+    QTreeView::updateGeometries();
+    mirror_scroll_bars();
+}
+
+void RowView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        emit context_menu_requested(event->position().toPoint(), event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        setFocus(Qt::MouseFocusReason);
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void RowView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        // A second press of another button counts as a press of its own.
+        mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    emit edit_requested();
+}
+
+void RowView::keyPressEvent(QKeyEvent* event) {
+    // Qt's own copy would take the current item, which need not be the selected row.
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        emit copy_requested();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+bool RowView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != header()->viewport()) {
+        return QTreeView::eventFilter(watched, event);
+    }
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) {
+        return false;
+    }
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton) {
+        const QPoint global = mouse->globalPosition().toPoint();
+        emit context_menu_requested(viewport()->mapFromGlobal(global), global);
+        return true;
+    }
+    if (mouse->button() != Qt::LeftButton) {
+        return false;
+    }
+    setFocus(Qt::MouseFocusReason);
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        emit edit_requested();
+        return true;
+    }
+    return false;
+}
+
+void RowView::share_width_change() {
+    if (model() == nullptr) {
+        return;
+    }
+    const int delta = viewport()->width() - (columnWidth(0) + columnWidth(1));
+    if (delta != 0) {
+        set_column_widths(columnWidth(0) + delta / 2, columnWidth(1) + (delta - delta / 2));
+    }
+}
+
+// Dragging the boundary between the headings moves width from one column to the other, so
+// the two together keep filling the table.
+void RowView::keep_total_width(int section, int, int new_size) {
+    if (adjusting_columns) {
+        return;
+    }
+    const int available = viewport()->width();
+    if (section == 0) {
+        set_column_widths(new_size, available - new_size);
+    } else {
+        set_column_widths(columnWidth(0), available - columnWidth(0));
+    }
+}
+
+void RowView::set_column_widths(int first, int second) {
+    const int minimum = header()->minimumSectionSize();
+    adjusting_columns = true;
+    setColumnWidth(0, std::max(first, minimum));
+    setColumnWidth(1, std::max(second, minimum));
+    adjusting_columns = false;
+}
+
+void RowView::mirror_scroll_bars() {
+    if (outer_horizontal != nullptr) {
+        copy_range(outer_horizontal, horizontalScrollBar());
+    }
+    if (outer_vertical != nullptr) {
+        copy_range(outer_vertical, verticalScrollBar());
+    }
+}
+
+} // namespace quorvane

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QTreeView>
+#include <cstddef>
+#include <optional>
+
+class QScrollBar;
+
+namespace quorvane {
+
+// The two-column table: fixed row height, a selection the user can move but never clear, both
+// columns sharing any change of the table's width, and scroll bars that live outside it.
+// Mouse and key bindings leave as signals; the window decides what they do.
+class RowView : public QTreeView {
+    Q_OBJECT
+
+public:
+    static constexpr int ROW_HEIGHT = 22;
+    static constexpr int INITIAL_COLUMN_WIDTH = 350;
+
+    explicit RowView(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model) override;
+
+    // The bars stand beside the table in the window's layout and mirror its own hidden ones.
+    void attach_scroll_bars(QScrollBar* horizontal, QScrollBar* vertical);
+
+    // The row drawn at this height of the viewport, or none (header, empty area below).
+    std::optional<std::size_t> row_at(int viewport_y) const;
+
+signals:
+    void edit_requested();
+    void copy_requested();
+    void context_menu_requested(const QPoint& viewport_pos, const QPoint& global_pos);
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void share_width_change();
+    void keep_total_width(int section, int old_size, int new_size);
+    void set_column_widths(int first, int second);
+    void mirror_scroll_bars();
+
+    QScrollBar* outer_horizontal = nullptr;
+    QScrollBar* outer_vertical = nullptr;
+    bool adjusting_columns = false;
+};
+
+} // namespace quorvane

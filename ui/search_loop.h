@@ -1,0 +1,17 @@
+#pragma once
+
+#include "data/search_index.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace quorvane {
+
+// One press of "Najít"/"Další" over the cached lowercase texts: examines every row at most
+// once, starting at search_pos, and leaves search_pos one past the hit, or n further on when
+// nothing matched. needle_lower must already be lowercased.
+std::optional<std::size_t> find_next_match(const SearchIndex& index, std::string_view needle_lower,
+                                           std::size_t& search_pos);
+
+} // namespace quorvane

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "data/search_index.h"
+#include "data/translation_row.h"
+
+#include <QWidget>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class QLineEdit;
+class QMenu;
+
+namespace quorvane {
+
+class MessageBoxes;
+class RowModel;
+class RowView;
+
+// The main window. It holds all state of a run and implements every user command.
+class TranslationTool : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int INITIAL_WIDTH = 900;
+    static constexpr int INITIAL_HEIGHT = 600;
+
+    TranslationTool(const Rows& loaded_rows, std::filesystem::path user_overlay_path,
+                    std::filesystem::path modules_base, MessageBoxes& boxes);
+
+    // Run state, named as the commands speak of it. base_rows never changes after
+    // construction; rows changes only through the overlay at start, edits and the reset.
+    std::filesystem::path modules_base;
+    std::filesystem::path user_overlay_path;
+    Rows base_rows;
+    Rows rows;
+    std::string search_text;
+    std::size_t search_pos = 0;
+    QLineEdit* search_entry = nullptr;
+    RowView* tree = nullptr;
+    QMenu* context_menu = nullptr;
+
+    void refresh_tree();
+    std::optional<std::size_t> get_selected_index() const;
+    // Sets one row's translation and redraws only its cell.
+    void update_translation(std::size_t row, const std::string& text);
+
+    bool has_changes() const;
+    void apply_user_overlay();
+    void save_user_overlay();
+
+    void on_close();
+    void on_edit_translation();
+    void edit_translation_dialog(std::size_t position, const TranslationRow& row);
+    void on_copy_original();
+    void copy_original_to_clipboard();
+    void copy_original_to_translation();
+    void on_right_click(const QPoint& viewport_pos, const QPoint& global_pos);
+    void do_search(bool first);
+    void on_search();
+    void on_search_next();
+    void on_reset_original();
+    void show_help();
+    void on_export();
+
+    bool export_running() const { return exporting; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void _create_widgets();
+    QWidget* create_toolbar();
+    QWidget* create_table_area();
+    void create_context_menu();
+    void select_found_row(std::size_t row);
+
+    MessageBoxes& boxes;
+    RowModel* model = nullptr;
+    SearchIndex search_index;
+    // The overlay file found at start could not be read; a save must not delete it.
+    bool overlay_unusable = false;
+    bool exporting = false;
+    bool closing = false;
+};
+
+} // namespace quorvane
