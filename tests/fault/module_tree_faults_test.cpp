@@ -171,6 +171,15 @@ INSTANTIATE_TEST_SUITE_P(Permissions, BrokenModuleTreeUnprivileged,
                          testing::ValuesIn(PERMISSION_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(UnlistableSourceUnprivileged, CopyFailsWithoutCreatingTheTarget) {
+    TempDir dir;
+    write_base_tree(dir / "Modules");
+    make_unlistable(dir / "Modules");
+
+    EXPECT_FALSE(copy_and_describe(dir / "Modules", dir / "Modules_new").empty());
+    EXPECT_FALSE(fs::exists(dir / "Modules_new"));
+}
+
 TEST(ModulesNewIsAFile, RewriteFindsNoFolders) {
     TempDir dir;
     const fs::path not_a_folder = dir / "Modules_new";
@@ -182,6 +191,24 @@ TEST(ModulesNewIsAFile, RewriteFindsNoFolders) {
     EXPECT_EQ(outcome.files, 0u);
     EXPECT_EQ(outcome.strings, 0u);
     EXPECT_EQ(read_file(not_a_folder), DE_XML);
+}
+
+TEST(ModulesNewIsAFile, HeadlessReuseReportsZeroFiles) {
+    TempDir dir;
+    write_base_tree(dir / "Modules");
+    write_file(dir / "Modules_new", DE_XML);
+    const TreeSnapshot source_before = snapshot_tree(dir / "Modules");
+    write_file(dir / "table.csv",
+               "Key,Source,Target\n" + std::string(DE_FILE) + "::ship,Ship,Loď\n");
+
+    const ProgramResult run =
+        run_program({QUORVANE_HEADLESS, "export", "--reuse", (dir / "Modules").string(),
+                     (dir / "Modules_new").string(), (dir / "table.csv").string()});
+
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(run.out.ends_with("files=0 strings=0\n")) << run.out;
+    EXPECT_EQ(read_file(dir / "Modules_new"), DE_XML);
+    EXPECT_EQ(snapshot_tree(dir / "Modules"), source_before);
 }
 
 } // namespace

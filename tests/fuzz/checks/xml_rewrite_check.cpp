@@ -58,24 +58,33 @@ void set_texts(XmlDocument& document) {
     }
 }
 
-// Character data carries CR unescaped, and every parser reads CR and CR LF as LF.
-std::string as_reread(const std::string& text) {
+// Character data carries CR unescaped, every line feed written becomes the line ending, and
+// every parser reads CR LF and a lone CR as LF.
+std::string as_reread(const std::string& text, std::string_view line_ending) {
+    std::string written;
+    for (char c : text) {
+        if (c == '\n') {
+            written += line_ending;
+        } else {
+            written += c;
+        }
+    }
     std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i] == '\r') {
             out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
+            if (i + 1 < written.size() && written[i + 1] == '\n') {
                 ++i;
             }
         } else {
-            out += text[i];
+            out += written[i];
         }
     }
     return out;
 }
 
-bool same_node(const XmlNode& a, const XmlNode& b) {
-    if (a.kind != b.kind || a.name != b.name || as_reread(a.text) != b.text ||
+bool same_node(const XmlNode& a, const XmlNode& b, std::string_view line_ending) {
+    if (a.kind != b.kind || a.name != b.name || as_reread(a.text, line_ending) != b.text ||
         a.attributes.size() != b.attributes.size() || a.parent != b.parent ||
         a.first_child != b.first_child || a.next_sibling != b.next_sibling) {
         return false;
@@ -89,10 +98,11 @@ bool same_node(const XmlNode& a, const XmlNode& b) {
     return true;
 }
 
-void require_same_tree(const XmlDocument& written, const XmlDocument& reread) {
+void require_same_tree(const XmlDocument& written, const XmlDocument& reread,
+                       std::string_view line_ending) {
     require(written.size() == reread.size(), "reparsed tree has another number of nodes");
     for (XmlNodeId id = 0; id < written.size(); ++id) {
-        require(same_node(written.node(id), reread.node(id)), "reparsed tree differs");
+        require(same_node(written.node(id), reread.node(id), line_ending), "reparsed tree differs");
     }
 }
 
@@ -117,7 +127,7 @@ void check_xml_rewrite(std::string_view input) {
             throw PropertyViolation(std::string("written document does not parse: ") +
                                     error.what());
         }
-        require_same_tree(document, reread);
+        require_same_tree(document, reread, line_ending);
         const std::string again = serialize_xml(reread, line_ending);
         require(serialize_xml(parse_xml(again), line_ending) == again, "rewriting is not stable");
     }
