@@ -139,6 +139,8 @@ QWidget* TranslationTool::create_toolbar() {
 
     const auto add_button = [&](const QString& text, void (TranslationTool::*command)()) {
         auto* button = new QPushButton(text, toolbar);
+        // A click must leave the keyboard focus where it was (in the search field, mostly).
+        button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QPushButton::clicked, this, command);
         layout->addWidget(button, 0, Qt::AlignVCenter);
     };

@@ -1,0 +1,135 @@
+#include "tests/ui/tool_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+Rows search_rows() {
+    return {
+        {"k0", "Open the sea chart", "Otevřít námořní mapu"},
+        {"k1", "Anchor", "Kotva"},
+        {"k2", "Sea battle", "Námořní bitva"},
+        {"k3", "ČLUN", "Člun"},
+        {"k4", "Greek ΟΔΟΣ", "řecká cesta"},
+        {"k5", "Sails", "Plachty"},
+    };
+}
+
+struct SearchStep {
+    const char* typed;
+    bool first; // "Najít" or "Další"
+    std::optional<std::size_t> selected_after;
+    bool nothing_found_message = false;
+};
+
+struct SearchCase {
+    const char* name;
+    std::vector<SearchStep> steps;
+};
+
+class SearchTest : public ToolTest, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(SearchTest, SelectsEachHitInTurn) {
+    open(search_rows());
+    std::size_t messages = 0;
+    for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
+        const SearchStep& step = GetParam().steps[i];
+        search_for(q(step.typed), step.first);
+        EXPECT_EQ(tool->get_selected_index(), step.selected_after) << "step " << i;
+        if (step.nothing_found_message) {
+            ++messages;
+        }
+        ASSERT_EQ(boxes.shown.size(), messages) << "step " << i;
+        if (step.nothing_found_message) {
+            EXPECT_EQ(boxes.shown.back().kind, "information");
+            EXPECT_EQ(boxes.shown.back().title, "Hledat");
+            EXPECT_EQ(boxes.shown.back().text, "Nic dalšího nenalezeno.");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, SearchTest,
+    ::testing::Values(
+        SearchCase{"FindStartsAtTheTopAndNextWrapsAround",
+                   {{"sea", true, 0}, {"sea", false, 2}, {"sea", false, 0}, {"sea", false, 2}}},
+        SearchCase{"FindAlwaysRestarts", {{"sea", true, 0}, {"sea", false, 2}, {"sea", true, 0}}},
+        SearchCase{"SurroundingSpacesNeitherMatterNorRestart",
+                   {{"  sea\t", true, 0}, {"sea", false, 2}, {" sea ", false, 0}}},
+        SearchCase{"OtherTextOnNextStartsAtTheTop",
+                   {{"sea", true, 0}, {"sea", false, 2}, {"námořní", false, 0}}},
+        SearchCase{"CaseOnlyChangeOnNextStartsAtTheTop",
+                   {{"sea", true, 0}, {"sea", false, 2}, {"SEA", false, 0}}},
+        SearchCase{"SingleMatchIsFoundEveryTime",
+                   {{"anchor", true, 1}, {"anchor", false, 1}, {"anchor", false, 1}}},
+        SearchCase{"TranslationOnlyMatch", {{"MAPU", true, 0}, {"mapu", false, 0}}},
+        SearchCase{"AccentedLettersIgnoreCaseBothWays",
+                   {{"člun", true, 3}, {"ČLUN", true, 3}, {"čLuN", false, 3}}},
+        SearchCase{"GreekSigmaInAllItsForms",
+                   {{"οδος", true, 4}, {"ΟΔΟΣ", true, 4}, {"Οδος", false, 4}}},
+        SearchCase{"NoMatchShowsTheMessageEachTime",
+                   {{"sails", true, 5},
+                    {"xyz", false, 5, true},
+                    {"xyz", false, 5, true},
+                    {"sails", true, 5}}},
+        SearchCase{"KeysAreNotSearched", {{"k1", true, std::nullopt, true}}},
+        SearchCase{"BlankFieldDoesNothingAndKeepsTheState",
+                   {{"sea", true, 0}, {"   ", false, 0}, {"", true, 0}, {"sea", false, 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ToolTest, SearchOnAnEmptyTableDoesNothing) {
+    open({});
+    search_for("sea", true);
+    search_for("sea", false);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(tool->get_selected_index(), std::nullopt);
+}
+
+TEST_F(ToolTest, NextContinuesAfterTheLastHitNotAfterAClickedRow) {
+    open(search_rows());
+    search_for("a", true); // every row but the fourth holds an "a"
+    EXPECT_EQ(tool->get_selected_index(), 0U);
+    click_row(4);
+    search_for("a", false);
+    EXPECT_EQ(tool->get_selected_index(), 1U);
+}
+
+TEST_F(ToolTest, HitBecomesTheCurrentRowAndTheFocusStaysInTheField) {
+    open(search_rows());
+    click_row(5);
+    tool->search_entry->setFocus();
+    ASSERT_TRUE(tool->search_entry->hasFocus());
+    search_for("battle", true);
+    EXPECT_EQ(tool->get_selected_index(), 2U);
+    EXPECT_TRUE(tool->search_entry->hasFocus());
+    EXPECT_EQ(tool->tree->currentIndex().row(), 2);
+    // The arrow keys go on from the hit.
+    QTest::keyClick(tool->tree, Qt::Key_Down);
+    EXPECT_EQ(tool->get_selected_index(), 3U);
+}
+
+TEST_F(ToolTest, HitFarDownIsScrolledIntoView) {
+    Rows rows;
+    for (int i = 0; i < 300; ++i) {
+        rows.push_back({"k", "row " + std::to_string(i), i == 250 ? "hledaný cíl" : "cíl"});
+    }
+    open(rows);
+    search_for("HLEDANÝ", true);
+    ASSERT_EQ(tool->get_selected_index(), 250U);
+    EXPECT_TRUE(viewport()->rect().contains(row_point(250)));
+}
+
+TEST_F(ToolTest, NoMatchLeavesThePositionWhereItWas) {
+    open(search_rows());
+    search_for("anchor", true);
+    ASSERT_EQ(tool->search_pos % 6, 2U);
+    search_for("ANCHOR", false); // restarts at the top, finds row 1
+    search_for("ANCHOR", false);
+    EXPECT_EQ(tool->search_pos % 6, 2U);
+    tool->search_entry->setText("zzz");
+    tool->on_search();
+    EXPECT_EQ(tool->search_pos % 6, 0U);
+    EXPECT_EQ(tool->search_text, "zzz");
+}
+
+} // namespace
+} // namespace quorvane::testing
