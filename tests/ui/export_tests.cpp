@@ -1,0 +1,294 @@
+#include "data/overlay.h"
+#include "tests/ui/tool_fixture.h"
+
+#include <fstream>
+#include <functional>
+
+namespace quorvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const STRINGS_XML = "NavalDLC/ModuleData/Languages/DE/strings.xml";
+const char* const ORIGINAL_XML = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                 "<base>\n"
+                                 "  <strings>\n"
+                                 "    <string id=\"1\" text=\"Ship ahoy\" />\n"
+                                 "    <string id=\"2\" text=\"Raise the sails\" />\n"
+                                 "  </strings>\n"
+                                 "</base>\n";
+
+Rows export_rows() {
+    const std::string file = STRINGS_XML;
+    return {{file + "::1", "Ship ahoy", "Loď na obzoru"},
+            {file + "::2", "Raise the sails", "Napnout plachty"},
+            {"Other/de/x.xml::9", "Unused", "Nepoužito"}};
+}
+
+// Sees the progress window appear, and tries to close the main window right then.
+class ProgressWatcher : public QObject {
+public:
+    int shown = 0;
+    QPointer<TranslationTool> close_during_export;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<ExportProgressDialog*>(watched)) {
+            ++shown;
+            if (close_during_export) {
+                close_during_export->close();
+            }
+        }
+        return false;
+    }
+};
+
+class ExportTest : public ToolTest {
+protected:
+    ProgressWatcher watcher;
+
+    void SetUp() override { QApplication::instance()->installEventFilter(&watcher); }
+    void TearDown() override {
+        QApplication::instance()->removeEventFilter(&watcher);
+        ToolTest::TearDown();
+    }
+
+    fs::path modules() const { return dir / "Modules"; }
+    fs::path modules_new() const { return dir / "Modules_new"; }
+
+    void make_modules() {
+        write_bytes(modules() / STRINGS_XML, ORIGINAL_XML);
+        write_bytes(modules() / "NavalDLC/ModuleData/Languages/EN/strings.xml", ORIGINAL_XML);
+        write_bytes(modules() / "NavalDLC/SubModule.xml", "<Module/>");
+    }
+
+    std::string rewritten() const { return read_bytes(modules_new() / STRINGS_XML); }
+
+    void expect_only_box(const char* kind, const QString& title, const QString& text) {
+        ASSERT_EQ(boxes.shown.size(), 1U);
+        EXPECT_EQ(boxes.shown[0].kind, kind);
+        EXPECT_EQ(boxes.shown[0].title, title);
+        EXPECT_EQ(boxes.shown[0].text, text);
+        EXPECT_TRUE(boxes.shown[0].had_parent);
+        EXPECT_FALSE(boxes.shown[0].progress_visible) << "progress must close before results";
+    }
+};
+
+const QString MODULES_MISSING = QString::fromUtf8(
+    "Nebyl nalezen adresář 'Modules'. Ujisti se, že je ve stejné složce jako tento nástroj a "
+    "obsahuje i DLC modul 'NavalDLC' (War Sails).");
+const QString REUSE_QUESTION = QString::fromUtf8(
+    "Složka 'Modules_new' už existuje. Chceš ji použít pro import (nebude znovu kopírovat)?");
+
+struct MissingCase {
+    const char* name;
+    bool modules_is_file;
+};
+
+class ModulesMissingTest : public ExportTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(ModulesMissingTest, ErrorAfterTheOverlayWasSaved) {
+    if (GetParam().modules_is_file) {
+        write_bytes(modules(), "not a folder");
+    }
+    open(export_rows());
+    tool->update_translation(0, "Vidím loď");
+    press("Export překladu");
+    expect_only_box("error", "Chyba", MODULES_MISSING);
+    EXPECT_FALSE(fs::exists(modules_new()));
+    EXPECT_EQ(watcher.shown, 0);
+    EXPECT_EQ(
+        decode_overlay_to_dict(read_bytes(overlay_path())).at(std::string(STRINGS_XML) + "::1"),
+        "Vidím loď");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ModulesMissingTest,
+                         ::testing::Values(MissingCase{"NoModulesFolder", false},
+                                           MissingCase{"ModulesIsAFile", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExportTest, FreshCopyIsRewrittenAndSummarised) {
+    make_modules();
+    open(export_rows());
+    tool->update_translation(1, "Vytáhnout plachty");
+    watcher.close_during_export = tool;
+    press("Export překladu");
+
+    expect_only_box("information", "Import dokončen",
+                    "Upraveno souborů: 1\nCelkem přepsáno řetězců: 2");
+    EXPECT_GE(watcher.shown, 1);
+    EXPECT_FALSE(progress_window_visible());
+    EXPECT_NE(rewritten().find("text=\"Loď na obzoru\""), std::string::npos);
+    EXPECT_NE(rewritten().find("text=\"Vytáhnout plachty\""), std::string::npos);
+    EXPECT_EQ(read_bytes(modules() / STRINGS_XML), ORIGINAL_XML) << "Modules stays as it was";
+    EXPECT_EQ(read_bytes(modules_new() / "NavalDLC/ModuleData/Languages/EN/strings.xml"),
+              ORIGINAL_XML);
+    EXPECT_TRUE(fs::exists(modules_new() / "NavalDLC/SubModule.xml"));
+    EXPECT_TRUE(fs::exists(overlay_path())) << "the export saves the overlay first";
+
+    // The close request during the export was ignored; the window still closes normally.
+    ASSERT_FALSE(tool.isNull());
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_FALSE(tool->export_running());
+    press("Ukončit");
+    EXPECT_EVENTUALLY(tool.isNull());
+}
+
+TEST_F(ExportTest, ExistingTargetAnsweredNoChangesNothing) {
+    make_modules();
+    write_bytes(modules_new() / STRINGS_XML, ORIGINAL_XML);
+    open(export_rows());
+    boxes.answers = {false};
+    press("Export překladu");
+    expect_only_box("question", "Pozor", REUSE_QUESTION);
+    EXPECT_EQ(rewritten(), ORIGINAL_XML);
+    EXPECT_FALSE(fs::exists(modules_new() / "NavalDLC/SubModule.xml"));
+    EXPECT_EQ(watcher.shown, 0);
+}
+
+TEST_F(ExportTest, ExistingTargetAnsweredYesIsRewrittenWithoutCopying) {
+    make_modules();
+    write_bytes(modules_new() / STRINGS_XML, ORIGINAL_XML);
+    open(export_rows());
+    boxes.answers = {true};
+    press("Export překladu");
+    ASSERT_EQ(boxes.shown.size(), 2U);
+    EXPECT_EQ(boxes.shown[0].text, REUSE_QUESTION);
+    EXPECT_EQ(boxes.shown[1].kind, "information");
+    EXPECT_EQ(boxes.shown[1].title, "Import dokončen");
+    EXPECT_EQ(boxes.shown[1].text, "Upraveno souborů: 1\nCelkem přepsáno řetězců: 2");
+    EXPECT_FALSE(boxes.shown[1].progress_visible);
+    EXPECT_NE(rewritten().find("text=\"Napnout plachty\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(modules_new() / "NavalDLC/SubModule.xml")) << "nothing copied";
+}
+
+TEST_F(ExportTest, TargetThatIsAFileIsOfferedAndFindsNothing) {
+    make_modules();
+    write_bytes(modules_new(), "a file");
+    open(export_rows());
+    boxes.answers = {true};
+    press("Export překladu");
+    ASSERT_EQ(boxes.shown.size(), 2U);
+    EXPECT_EQ(boxes.shown[0].title, "Pozor");
+    EXPECT_EQ(boxes.shown[1].title, "Import dokončen");
+    EXPECT_EQ(boxes.shown[1].text, "Upraveno souborů: 0\nCelkem přepsáno řetězců: 0");
+    EXPECT_EQ(read_bytes(modules_new()), "a file");
+}
+
+TEST_F(ExportTest, NoTranslationsWarnsAndTouchesNoFile) {
+    make_modules();
+    Rows rows = export_rows();
+    for (TranslationRow& row : rows) {
+        row.Target = " \n ";
+    }
+    open(rows);
+    press("Export překladu");
+    expect_only_box("warning", "Import", "Nejsou žádné vyplněné překlady, není co importovat.");
+    EXPECT_EQ(rewritten(), ORIGINAL_XML);
+}
+
+TEST_F(ExportTest, FailedCopyIsReportedAndTheNextExportOffersTheTarget) {
+    make_modules();
+    fs::create_symlink(dir / "nowhere", modules() / "NavalDLC/broken_link");
+    open(export_rows());
+    press("Export překladu");
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    EXPECT_EQ(boxes.shown[0].title, "Chyba");
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        QString::fromUtf8("Nepodařilo se vytvořit kopii Modules_new: ")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains("broken_link")) << boxes.shown[0].text.toStdString();
+    EXPECT_FALSE(boxes.shown[0].progress_visible);
+    EXPECT_EQ(rewritten(), ORIGINAL_XML) << "the rewrite does not run after a failed copy";
+
+    boxes.shown.clear();
+    boxes.answers = {false};
+    press("Export překladu");
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].text, REUSE_QUESTION);
+}
+
+// Runs as an ordinary user, so a read-only file really refuses the rewrite.
+TEST(ExportUnprivileged, ReadOnlyLocalizationFileStopsTheRewriteWithAnError) {
+    TempDir dir;
+    write_bytes(dir / "Modules" / STRINGS_XML, ORIGINAL_XML);
+    const fs::path read_only = dir / "Modules" / STRINGS_XML;
+    fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read);
+    {
+        std::ofstream attempt(read_only, std::ios::app);
+        ASSERT_FALSE(attempt.is_open()) << "the file must refuse writes (run as non-root)";
+    }
+    ScriptedBoxes boxes;
+    {
+        TranslationTool tool(export_rows(), dir / "user_translations_dlc.dat", dir.path(), boxes);
+        tool.show();
+        tool.on_export();
+    }
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    EXPECT_EQ(boxes.shown[0].title, "Chyba");
+    EXPECT_TRUE(
+        boxes.shown[0].text.startsWith(QString::fromUtf8("Během importu do XML došlo k chybě:\n")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_GT(boxes.shown[0].text.size(), 36) << "the failure's description follows";
+    EXPECT_FALSE(boxes.shown[0].progress_visible);
+    EXPECT_EQ(read_bytes(dir / "Modules_new" / STRINGS_XML), ORIGINAL_XML);
+}
+
+struct SizeCase {
+    std::uint64_t bytes;
+    const char* text;
+};
+
+class SizeTextTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(SizeTextTest, SizesInMegabytesThenGigabytesWithADecimalComma) {
+    EXPECT_EQ(ExportProgressDialog::format_size(GetParam().bytes), q(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizeTextTest,
+                         ::testing::Values(SizeCase{0, "0,0 MB"}, SizeCase{1572864, "1,5 MB"},
+                                           SizeCase{1073741823, "1\u00a0024,0 MB"},
+                                           SizeCase{1073741824, "1,0 GB"},
+                                           SizeCase{42ULL * 1073741824ULL / 4ULL, "10,5 GB"}));
+
+TEST(ExportProgressWindow, ShowsBothPhasesAndRefusesToClose) {
+    QWidget owner;
+    owner.show();
+    ExportProgressDialog progress(&owner);
+    progress.start();
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.windowModality(), Qt::ApplicationModal);
+
+    ExportProgress copy;
+    copy.phase = ExportProgress::Phase::Copy;
+    copy.bytes_done = 3 * 1048576;
+    copy.bytes_total = 12 * 1048576;
+    copy.files_done = 1234;
+    copy.files_total = 5000;
+    copy.current_folder = std::filesystem::path("Modules") / "NavalDLC" / "ModuleData";
+    progress.report(copy);
+    EXPECT_EQ(progress.phase_text(), "Kopíruji složku Modules…");
+    EXPECT_EQ(progress.files_text(), q("1\u00a0234 z 5\u00a0000 souborů"));
+    EXPECT_EQ(progress.bytes_text(), "3,0 MB z 12,0 MB");
+    EXPECT_EQ(progress.folder_text(), QString::fromStdU16String(copy.current_folder.u16string()));
+    EXPECT_EQ(progress.permille(), 250);
+
+    ExportProgress rewrite;
+    rewrite.phase = ExportProgress::Phase::Rewrite;
+    rewrite.files_done = 3;
+    rewrite.files_total = 4;
+    progress.report(rewrite);
+    EXPECT_EQ(progress.phase_text(), "Zapisuji překlady…");
+    EXPECT_EQ(progress.files_text(), "3 z 4 souborů");
+    EXPECT_EQ(progress.permille(), 750);
+
+    EXPECT_FALSE(progress.close());
+    QTest::keyClick(&progress, Qt::Key_Escape);
+    EXPECT_TRUE(progress.isVisible());
+    progress.finish();
+    EXPECT_FALSE(progress.isVisible());
+}
+
+} // namespace
+} // namespace quorvane::testing
