@@ -25,11 +25,21 @@ const XmlName STRING_ELEMENT{"", "string"};
 const XmlName ID_ATTRIBUTE{"", "id"};
 const XmlName TEXT_ATTRIBUTE{"", "text"};
 
+// Most keys and translations neither start nor end in white space; trim only those that might.
+std::string trimmed(const std::string& text) {
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) - 0x21u < 0x5Fu; };
+    if (text.empty() || (plain(text.front()) && plain(text.back()))) {
+        return text;
+    }
+    return trim(text);
+}
+
 TranslationMap build_translation_map(const Rows& rows) {
     TranslationMap map;
+    map.reserve(rows.size());
     for (const TranslationRow& row : rows) {
-        std::string key = trim(row.Key);
-        std::string target = trim(row.Target);
+        std::string key = trimmed(row.Key);
+        std::string target = trimmed(row.Target);
         if (!key.empty() && !target.empty()) {
             map.insert_or_assign(std::move(key), std::move(target));
         }
@@ -43,22 +53,19 @@ fs::path resolve_root(const fs::path& root) {
     return error ? fs::absolute(root, error) : resolved;
 }
 
-std::optional<std::string> read_whole_file(const fs::path& path) {
+bool read_whole_file(const fs::path& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return std::nullopt;
+        return false;
     }
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (size < 0) {
-        return std::nullopt;
+        return false;
     }
     in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in.read(bytes.data(), size)) {
-        return std::nullopt;
-    }
-    return bytes;
+    bytes.resize(static_cast<std::size_t>(size));
+    return static_cast<bool>(in.read(bytes.data(), size));
 }
 
 bool is_candidate_file(const fs::path& file) {
@@ -133,26 +140,25 @@ private:
     }
 
     void rewrite_file(const fs::path& file) {
-        const std::optional<std::string> bytes = read_whole_file(file);
-        if (!bytes) {
+        if (!read_whole_file(file, bytes_)) {
             return;
         }
-        std::optional<XmlDocument> document;
         try {
-            document = parse_xml(*bytes);
+            reader_.parse_into(bytes_, document_);
         } catch (const XmlParseError&) {
             return;
         }
-        const std::size_t count =
-            set_translations(*document, make_csv_key_from_de(root_, file, ""));
+        const std::size_t count = set_translations(make_csv_key_from_de(root_, file, ""));
         if (count > 0) {
-            platform::overwrite_file(file, serialize_xml(*document));
+            serialize_xml_into(document_, NATIVE_LINE_ENDING, bytes_);
+            platform::overwrite_file(file, bytes_);
             ++outcome_.files;
             outcome_.strings += count;
         }
     }
 
-    std::size_t set_translations(XmlDocument& document, const std::string& key_prefix) const {
+    std::size_t set_translations(const std::string& key_prefix) {
+        XmlDocument& document = document_;
         const XmlNodeId strings = document.first_child_element(document.root(), STRINGS_ELEMENT);
         if (strings == NO_XML_NODE) {
             return 0;
@@ -183,6 +189,10 @@ private:
     fs::path root_;
     TranslationMap map_;
     ProgressObserver* observer_;
+    // Reused from file to file, so memory is not handed back and fetched again for each one.
+    XmlReader reader_;
+    XmlDocument document_;
+    std::string bytes_;
     ExportProgress progress_;
     ImportOutcome outcome_;
 };

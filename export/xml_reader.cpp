@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <expat.h>
-#include <memory>
+#include <new>
 #include <string>
 
 namespace quorvane {
@@ -16,13 +16,12 @@ namespace {
 constexpr XML_Char NAMESPACE_SEPARATOR = '\x01';
 constexpr std::size_t PARSE_CHUNK = std::size_t{1} << 30;
 
-struct ParserFreer {
-    void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
-};
-
 struct ParseState {
-    XML_Parser parser = nullptr;
-    XmlDocument document;
+    ParseState(XML_Parser parser_in, XmlDocument& document_in)
+        : parser(parser_in), document(document_in) {}
+
+    XML_Parser parser;
+    XmlDocument& document;
     XmlNodeId current = NO_XML_NODE;
     bool has_root = false;
     std::string failure;
@@ -93,22 +92,38 @@ void configure(XML_Parser parser, ParseState& state) {
 
 } // namespace
 
-XmlDocument parse_xml(std::string_view bytes) {
-    std::unique_ptr<XML_ParserStruct, ParserFreer> parser(
-        XML_ParserCreateNS(nullptr, NAMESPACE_SEPARATOR));
-    if (!parser) {
-        throw XmlParseError("out of memory");
+XmlReader::XmlReader() : parser_(XML_ParserCreateNS(nullptr, NAMESPACE_SEPARATOR)) {
+    if (parser_ == nullptr) {
+        throw std::bad_alloc();
     }
-    ParseState state;
-    state.parser = parser.get();
-    configure(parser.get(), state);
+}
+
+XmlReader::~XmlReader() {
+    XML_ParserFree(parser_);
+}
+
+XmlDocument XmlReader::parse(std::string_view bytes) {
+    XmlDocument document;
+    parse_into(bytes, document);
+    return document;
+}
+
+void XmlReader::parse_into(std::string_view bytes, XmlDocument& document) {
+    // A reset parser keeps its namespace separator but forgets every handler and setting.
+    document.clear();
+    if (XML_ParserReset(parser_, nullptr) != XML_TRUE) {
+        throw XmlParseError("parser reset failed");
+    }
+    ParseState state(parser_, document);
+    configure(parser_, state);
 
     std::size_t offset = 0;
     do {
         const std::size_t length = std::min(PARSE_CHUNK, bytes.size() - offset);
         const bool last = offset + length == bytes.size();
-        if (XML_Parse(parser.get(), bytes.data() + offset, static_cast<int>(length),
+        if (XML_Parse(parser_, bytes.data() + offset, static_cast<int>(length),
                       last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK) {
+            document.clear();
             throw XmlParseError(describe_failure(state));
         }
         offset += length;
@@ -117,7 +132,10 @@ XmlDocument parse_xml(std::string_view bytes) {
     if (!state.has_root) {
         throw XmlParseError("no element found");
     }
-    return std::move(state.document);
+}
+
+XmlDocument parse_xml(std::string_view bytes) {
+    return XmlReader().parse(bytes);
 }
 
 } // namespace quorvane

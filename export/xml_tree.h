@@ -44,6 +44,8 @@ public:
     const XmlNode& node(XmlNodeId id) const { return nodes_[id]; }
     XmlNode& node(XmlNodeId id) { return nodes_[id]; }
     std::size_t size() const { return nodes_.size(); }
+    // Empties the document but keeps its storage for the next one.
+    void clear() { nodes_.clear(); }
 
     // Adds an element as the last child of parent (NO_XML_NODE makes it the root).
     XmlNodeId append_element(XmlNodeId parent, XmlName name);

@@ -125,7 +125,9 @@ std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& code_poi
 
 class Output {
 public:
-    explicit Output(std::string_view line_ending) : line_ending_(line_ending) {}
+    Output(std::string_view line_ending, std::string& out) : line_ending_(line_ending), out_(out) {
+        out_.clear();
+    }
 
     void raw(std::string_view text) { out_.append(text); }
     void line_feed() { out_.append(line_ending_); }
@@ -161,8 +163,6 @@ public:
         flush(text.size());
     }
 
-    std::string take() { return std::move(out_); }
-
 private:
     // A null view means the character is written as itself; an empty one leaves it out.
     std::string_view replacement_for(char c, Context context) const {
@@ -190,7 +190,7 @@ private:
     }
 
     std::string_view line_ending_;
-    std::string out_;
+    std::string& out_;
 };
 
 void write_start_tag(Output& out, const XmlNode& element, const NamespacePrefixes& prefixes,
@@ -224,13 +224,14 @@ void write_end_tag(Output& out, const XmlNode& element, const NamespacePrefixes&
 
 } // namespace
 
-std::string serialize_xml(const XmlDocument& document, std::string_view line_ending) {
-    Output out(line_ending);
+void serialize_xml_into(const XmlDocument& document, std::string_view line_ending,
+                        std::string& text) {
+    Output out(line_ending, text);
     out.raw("<?xml version='1.0' encoding='utf-8'?>");
     out.line_feed();
     const XmlNodeId root = document.root();
     if (root == NO_XML_NODE) {
-        return out.take();
+        return;
     }
     const NamespacePrefixes prefixes(document);
 
@@ -257,7 +258,12 @@ std::string serialize_xml(const XmlDocument& document, std::string_view line_end
         }
         id = document.node(id).next_sibling;
     }
-    return out.take();
+}
+
+std::string serialize_xml(const XmlDocument& document, std::string_view line_ending) {
+    std::string text;
+    serialize_xml_into(document, line_ending, text);
+    return text;
 }
 
 } // namespace quorvane

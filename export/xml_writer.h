@@ -19,5 +19,8 @@ inline constexpr std::string_view NATIVE_LINE_ENDING = "\n";
 // UTF-8) are left out, so the result always parses again.
 std::string serialize_xml(const XmlDocument& document,
                           std::string_view line_ending = NATIVE_LINE_ENDING);
+// The same into out (replacing its contents, reusing its storage).
+void serialize_xml_into(const XmlDocument& document, std::string_view line_ending,
+                        std::string& out);
 
 } // namespace quorvane

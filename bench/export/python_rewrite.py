@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The localization rewrite done with xml.etree.ElementTree, as the yardstick for ours.
 
-usage: python_rewrite.py ROOT TABLE.csv   (prints files=N strings=M seconds=S)
+usage: python_rewrite.py ROOT TABLE.csv
+prints files=N strings=M seconds=S cpu_seconds=C, timed from the rows in memory to the end.
 """
 import csv
 import os
@@ -14,13 +15,15 @@ SKIP_FILES = {"language_data.xml", "de_functions.xml"}
 
 def main():
     root_dir, table = os.path.realpath(sys.argv[1]), sys.argv[2]
-    start = time.perf_counter()
-    translations = {}
     with open(table, encoding="utf-8-sig", newline="") as source:
-        for row in csv.DictReader(source):
-            key, target = (row.get("Key") or "").strip(), (row.get("Target") or "").strip()
-            if key and target:
-                translations[key] = target
+        rows = list(csv.DictReader(source))
+    # The window holds its rows already; the rewrite alone is timed from here, as in ours.
+    start, cpu_start = time.perf_counter(), time.process_time()
+    translations = {}
+    for row in rows:
+        key, target = (row.get("Key") or "").strip(), (row.get("Target") or "").strip()
+        if key and target:
+            translations[key] = target
     files = strings = 0
     for folder, _dirs, names in os.walk(root_dir):
         if os.path.basename(folder).lower() != "de":
@@ -50,8 +53,8 @@ def main():
                 tree.write(path, encoding="utf-8", xml_declaration=True, short_empty_elements=False)
                 files += 1
                 strings += count
-    seconds = time.perf_counter() - start
-    print(f"files={files} strings={strings} seconds={seconds:.3f}")
+    seconds, cpu_seconds = time.perf_counter() - start, time.process_time() - cpu_start
+    print(f"files={files} strings={strings} seconds={seconds:.4f} cpu_seconds={cpu_seconds:.4f}")
 
 
 if __name__ == "__main__":
