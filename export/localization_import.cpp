@@ -81,7 +81,7 @@ struct FolderListing {
     std::vector<fs::path> sub_folders; // real folders only; links to folders are not entered
 };
 
-std::optional<FolderListing> list_folder(const fs::path& folder) {
+std::optional<FolderListing> list_folder(const fs::path& folder, bool with_files) {
     FolderListing listing;
     std::error_code error;
     fs::directory_iterator it(folder, error);
@@ -91,7 +91,7 @@ std::optional<FolderListing> list_folder(const fs::path& folder) {
             if (!it->is_symlink(ignored)) {
                 listing.sub_folders.push_back(it->path());
             }
-        } else if (it->is_regular_file(ignored)) {
+        } else if (with_files && it->is_regular_file(ignored)) {
             listing.files.push_back(it->path());
         }
     }
@@ -114,11 +114,12 @@ public:
         while (!pending.empty()) {
             const fs::path folder = std::move(pending.back());
             pending.pop_back();
-            std::optional<FolderListing> listing = list_folder(folder);
+            const bool target = is_target_folder(folder);
+            std::optional<FolderListing> listing = list_folder(folder, target);
             if (!listing) {
                 continue;
             }
-            if (is_target_folder(folder)) {
+            if (target) {
                 rewrite_folder(folder, listing->files);
             }
             pending.insert(pending.end(), std::make_move_iterator(listing->sub_folders.rbegin()),
