@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -53,6 +54,16 @@ std::string as_csv(const Rows& rows) {
         csv += row.Key + "," + row.Source + "," + row.Target + "\n";
     }
     return csv;
+}
+
+void PrintTo(Fill fill, std::ostream* out) {
+    *out << (fill == Fill::Tmpfs ? "tmpfs" : "file size limit");
+}
+void PrintTo(Step step, std::ostream* out) {
+    *out << (step == Step::Copy ? "copy" : "rewrite");
+}
+void PrintTo(Layer layer, std::ostream* out) {
+    *out << (layer == Layer::Core ? "core" : "headless");
 }
 
 class DiskFull : public testing::TestWithParam<std::tuple<Fill, Step, Layer>> {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <ostream>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -110,6 +111,10 @@ struct DeepCase {
     bool nest_inside_strings; // there, a matching string makes the file be written back
     const char* expected_outcome;
 };
+
+void PrintTo(const DeepCase& deep, std::ostream* out) {
+    *out << deep.name;
+}
 
 class DeeplyNestedXml : public HostileXml, public testing::WithParamInterface<DeepCase> {};
 
@@ -258,6 +263,10 @@ const ExternalCase EXTERNAL_CASES[] = {
      },
      true},
 };
+
+void PrintTo(const ExternalCase& external, std::ostream* out) {
+    *out << external.name;
+}
 
 class ExternalEntityXml : public HostileXml, public testing::WithParamInterface<ExternalCase> {};
 

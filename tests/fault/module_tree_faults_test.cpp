@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct BrokenTreeCase {
     std::function<void(const fs::path& modules)> break_tree;
     std::vector<std::string> failed_entries; // each must be named in the CopyError
 };
+
+void PrintTo(const BrokenTreeCase& broken, std::ostream* out) {
+    *out << broken.name;
+}
 
 std::string copy_and_describe(const fs::path& source, const fs::path& target) {
     try {

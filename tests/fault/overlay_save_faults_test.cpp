@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 #include <signal.h>
 #include <string>
@@ -103,6 +104,10 @@ struct ReadOnlyCase {
     const char* name;
     bool rows_differ; // false: the save wants to delete the file
 };
+
+void PrintTo(const ReadOnlyCase& read_only, std::ostream* out) {
+    *out << read_only.name;
+}
 
 class OverlayReadOnlyFolderUnprivileged : public OverlaySaveFaultsUnprivileged,
                                           public testing::WithParamInterface<ReadOnlyCase> {};

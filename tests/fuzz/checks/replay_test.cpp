@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct ReplayCase {
     NamedCheck check;
     fs::path file;
 };
+
+void PrintTo(const ReplayCase& replay, std::ostream* out) {
+    *out << replay.file.string();
+}
 
 std::vector<ReplayCase> collect_cases() {
     std::vector<ReplayCase> cases;
