@@ -1,1 +1,43 @@
-// placeholder
+#include "app/run_app.h"
+
+#include "data/overlay.h"
+#include "resources/base_table_source.h"
+#include "ui/qt_message_boxes.h"
+#include "ui/translation_tool.h"
+
+#include <QApplication>
+#include <exception>
+
+namespace quorvane {
+
+namespace fs = std::filesystem;
+
+int start_app(const fs::path& program_dir, const fs::path& data_dir, MessageBoxes& boxes) {
+    Rows loaded;
+    try {
+        loaded = load_embedded_base_rows(data_dir);
+    } catch (const std::exception& failure) {
+        boxes.error(nullptr, QStringLiteral("Chyba"),
+                    QStringLiteral("Nepodařilo se načíst zabalené CSV (naval_dlc_export.csv):\n") +
+                        QString::fromUtf8(failure.what()));
+        return 1;
+    }
+
+    // The run ends when the window is destroyed, not when the last window hides: message
+    // boxes come and go, and on_close decides when the window goes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto* window = new TranslationTool(loaded, program_dir / OVERLAY_FILE_NAME, program_dir, boxes);
+    QObject::connect(window, &QObject::destroyed, qApp, &QCoreApplication::quit);
+    window->show();
+    QApplication::exec();
+    return 0;
+}
+
+int run_app() {
+    // A single executable: its data travels inside it or beside it, so both folders agree.
+    const fs::path program_dir = program_directory();
+    QtMessageBoxes boxes;
+    return start_app(program_dir, program_dir, boxes);
+}
+
+} // namespace quorvane

@@ -1,0 +1,133 @@
+#include "app/run_app.h"
+#include "data/overlay.h"
+#include "tests/ui/window_test_support.h"
+#include "ui/translation_tool.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quorvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString LOAD_FAILED =
+    QString::fromUtf8("Nepodařilo se načíst zabalené CSV (naval_dlc_export.csv):\n");
+
+TranslationTool* open_window() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* tool = qobject_cast<TranslationTool*>(widget)) {
+            return tool;
+        }
+    }
+    return nullptr;
+}
+
+using namespace std::string_literals;
+
+struct LoadFailureCase {
+    const char* name;
+    std::optional<std::string> table; // none: no file
+    const char* description;          // nullptr: any non-empty description
+};
+
+class StartFailureTest : public ::testing::TestWithParam<LoadFailureCase> {};
+
+TEST_P(StartFailureTest, ShowsTheErrorAloneAndEndsWithoutAWindow) {
+    const LoadFailureCase& c = GetParam();
+    TempDir dir;
+    if (c.table) {
+        write_bytes(dir / "naval_dlc_export.csv", *c.table);
+    }
+    ScriptedBoxes boxes;
+    // Should a window open after all, close it, so the failure shows instead of a hang. The
+    // context object ends the timer with this test.
+    QObject context;
+    QTimer::singleShot(0, &context, [] {
+        if (TranslationTool* tool = open_window()) {
+            tool->on_close();
+        }
+    });
+    EXPECT_EQ(start_app(dir.path(), dir.path(), boxes), 1);
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    EXPECT_EQ(boxes.shown[0].title, "Chyba");
+    EXPECT_FALSE(boxes.shown[0].had_parent) << "no main window exists yet";
+    if (c.description != nullptr) {
+        EXPECT_EQ(boxes.shown[0].text, LOAD_FAILED + q(c.description));
+    } else {
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(LOAD_FAILED));
+        EXPECT_GT(boxes.shown[0].text.size(), LOAD_FAILED.size());
+    }
+    EXPECT_EQ(open_window(), nullptr);
+    EXPECT_FALSE(fs::exists(dir / "user_translations_dlc.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, StartFailureTest,
+    ::testing::Values(LoadFailureCase{"MissingFile", std::nullopt,
+                                      "Soubor naval_dlc_export.csv nebyl nalezen."},
+                      LoadFailureCase{"InvalidUtf8", "Key,Source,Target\nk,\xff\xfe,x\n"s, nullptr},
+                      LoadFailureCase{"NulCharacter", "Key,Source,Target\nk,a\0b,x\n"s, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SeenAtStart {
+    bool found = false;
+    QString title;
+    Rows rows;
+    fs::path overlay_path;
+    fs::path modules_base;
+};
+
+TEST(StartApp, OpensTheWindowOverTheProgramFolderAndRunsUntilItCloses) {
+    TempDir program;
+    TempDir data;
+    write_bytes(data / "naval_dlc_export.csv", "Key,Source,Target\nk1,Ship,Loď\nk2,Sail,Plachta\n");
+    write_bytes(program / "user_translations_dlc.dat",
+                encode_overlay({{"k1", "Ship", "Loď"}, {"k2", "Sail", "Plachty"}}));
+    ScriptedBoxes boxes;
+
+    auto seen = std::make_shared<SeenAtStart>();
+    QObject context;
+    QTimer::singleShot(0, &context, [seen] {
+        TranslationTool* tool = open_window();
+        if (tool == nullptr) {
+            QCoreApplication::quit();
+            return;
+        }
+        seen->found = tool->isVisible();
+        seen->title = tool->windowTitle();
+        seen->rows = tool->rows;
+        seen->overlay_path = tool->user_overlay_path;
+        seen->modules_base = tool->modules_base;
+        tool->update_translation(0, "Lodička");
+        for (QPushButton* button : tool->findChildren<QPushButton*>()) {
+            if (button->text() == "Ukončit") {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+    });
+    EXPECT_EQ(start_app(program.path(), data.path(), boxes), 0);
+
+    ASSERT_TRUE(seen->found);
+    EXPECT_EQ(seen->title, QString::fromUtf8("Quorvane \u2013 War Sails"));
+    EXPECT_EQ(seen->rows, (Rows{{"k1", "Ship", "Loď"}, {"k2", "Sail", "Plachty"}}));
+    EXPECT_EQ(seen->overlay_path, program / "user_translations_dlc.dat");
+    EXPECT_EQ(seen->modules_base, program.path());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(open_window(), nullptr) << "the window is destroyed when the run ends";
+    const OverlayMap saved =
+        decode_overlay_to_dict(read_bytes(program / "user_translations_dlc.dat"));
+    EXPECT_EQ(saved.at("k1"), "Lodička");
+    EXPECT_EQ(saved.at("k2"), "Plachty");
+}
+
+TEST(ProgramDirectory, IsTheFolderOfTheRunningExecutable) {
+    EXPECT_EQ(program_directory(), fs::canonical(QUORVANE_TEST_EXECUTABLE_DIR));
+}
+
+} // namespace
+} // namespace quorvane::testing
