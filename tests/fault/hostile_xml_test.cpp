@@ -184,8 +184,9 @@ TEST_F(HostileXml, BillionLaughsIsSkippedWithinBoundedMemory) {
 class AccessWatch {
 public:
     explicit AccessWatch(const fs::path& file) : fd_(::inotify_init1(IN_NONBLOCK)) {
-        ::inotify_add_watch(fd_, file.c_str(), IN_OPEN | IN_ACCESS);
+        watching_ = fd_ >= 0 && ::inotify_add_watch(fd_, file.c_str(), IN_OPEN | IN_ACCESS) >= 0;
     }
+    bool watching() const { return watching_; }
     ~AccessWatch() { ::close(fd_); }
     bool touched() const {
         char buffer[4096];
@@ -194,6 +195,7 @@ public:
 
 private:
     int fd_;
+    bool watching_ = false;
 };
 
 // A TCP port on the loopback that records whether anyone connected.
@@ -278,6 +280,8 @@ TEST_P(ExternalEntityXml, NothingIsReadOrFetched) {
     const std::string original = GetParam().document(secret.string(), url);
     write_file(file, original);
     AccessWatch watch(secret);
+    ASSERT_TRUE(watch.watching()) << "inotify is needed to notice a read";
+    ASSERT_NE(listener.port(), 0) << "no loopback port to notice a fetch";
 
     const ImportOutcome outcome = import_to_de_from_rows(root, translation_for("a", "nové"));
 
