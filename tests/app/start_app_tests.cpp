@@ -12,6 +12,8 @@
 namespace quorvane::testing {
 namespace {
 
+using quorvane::testing::PrintTo;
+
 namespace fs = std::filesystem;
 
 const QString LOAD_FAILED =

@@ -12,6 +12,8 @@
 namespace quorvane::testing {
 namespace {
 
+using quorvane::testing::PrintTo;
+
 enum class Place { Row, Heading, BelowLastRow };
 
 class EditingTest : public ToolTest {

@@ -7,6 +7,8 @@
 namespace quorvane::testing {
 namespace {
 
+using quorvane::testing::PrintTo;
+
 namespace fs = std::filesystem;
 
 const char* const STRINGS_XML = "NavalDLC/ModuleData/Languages/DE/strings.xml";
@@ -239,6 +241,10 @@ struct SizeCase {
     std::uint64_t bytes;
     const char* text;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << c.bytes << " bytes";
+}
 
 class SizeTextTest : public ::testing::TestWithParam<SizeCase> {};
 

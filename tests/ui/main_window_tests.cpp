@@ -8,6 +8,8 @@
 namespace quorvane::testing {
 namespace {
 
+using quorvane::testing::PrintTo;
+
 using MainWindowTest = ToolTest;
 
 QRect in_window(const QWidget* widget) {

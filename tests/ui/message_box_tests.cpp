@@ -10,6 +10,8 @@
 namespace quorvane::testing {
 namespace {
 
+using quorvane::testing::PrintTo;
+
 enum class Kind { Information, Warning, Error, Question };
 enum class Reply { ClickFirst, ClickSecond, Enter, Escape };
 

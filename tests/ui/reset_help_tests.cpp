@@ -6,6 +6,8 @@
 namespace quorvane::testing {
 namespace {
 
+using quorvane::testing::PrintTo;
+
 const QString RESET_QUESTION = QString::fromUtf8(
     "Opravdu chceš zahodit své uložené změny a vrátit se k původnímu AI překladu DLC War "
     "Sails?");

@@ -3,6 +3,8 @@
 namespace quorvane::testing {
 namespace {
 
+using quorvane::testing::PrintTo;
+
 Rows search_rows() {
     return {
         {"k0", "Open the sea chart", "Otevřít námořní mapu"},

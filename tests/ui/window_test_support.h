@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,16 @@ inline void write_bytes(const std::filesystem::path& file, std::string_view byte
 inline std::string read_bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Test cases print as their names, in GoogleTest's output and in CTest's test names. Bring it
+// into a test file's own namespace with `using quorvane::testing::PrintTo;`.
+template <typename Case>
+requires requires(const Case& c) {
+    std::string_view(c.name);
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
 }
 
 inline QString q(std::string_view utf8) {
