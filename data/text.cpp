@@ -5,13 +5,28 @@
 #include <cstdint>
 #include <cstring>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 namespace quorvane {
 
 namespace {
 
 constexpr char32_t NOT_DECODED = 0xFFFFFFFF;
+
+std::uint8_t ascii_lower(std::uint8_t c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c - 'A' + 'a') : c;
+}
+
+std::string to_lower_via_unicode_string(std::string_view text) {
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    unicode.toLower(icu::Locale::getRoot());
+    std::string lower;
+    unicode.toUTF8String(lower);
+    return lower;
+}
 
 // Length of the valid UTF-8 sequence at bytes[pos], or 0 when none starts there. Rejects
 // overlong forms, surrogates and code points above U+10FFFF.
@@ -123,11 +138,28 @@ std::string to_lower(std::string_view text) {
         }
         return lower;
     }
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    unicode.toLower(icu::Locale::getRoot());
-    std::string lower;
-    unicode.toUTF8String(lower);
+    // Outside U+0130 and the context-dependent capital sigma, the full default lowercase of
+    // a code point is its simple one; most texts take this path, ICU's string casing is slower.
+    // A lowercase code point takes at most half as many bytes again as its capital.
+    std::string lower(text.size() + text.size() / 2 + U8_MAX_LENGTH, '\0');
+    auto* out = reinterpret_cast<std::uint8_t*>(lower.data());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto size = static_cast<std::int32_t>(text.size());
+    std::int32_t pos = 0;
+    std::int32_t length = 0;
+    while (pos < size) {
+        if (bytes[pos] < 0x80) {
+            out[length++] = ascii_lower(bytes[pos++]);
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT(bytes, pos, size, c);
+        if (c < 0 || c == 0x0130 || c == 0x03A3) {
+            return to_lower_via_unicode_string(text);
+        }
+        U8_APPEND_UNSAFE(out, length, u_tolower(c));
+    }
+    lower.resize(static_cast<std::size_t>(length));
     return lower;
 }
 

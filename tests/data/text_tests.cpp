@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 #include <vector>
 
 namespace quorvane {
@@ -95,6 +97,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LowerCase{"CapitalSharpS", "ẞ", "ß"},
                       LowerCase{"RootLocaleDotlessI", "I", "i"}, LowerCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::string icu_full_lower(const std::string& text) {
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
+    unicode.toLower(icu::Locale::getRoot());
+    std::string lower;
+    unicode.toUTF8String(lower);
+    return lower;
+}
+
+// The per-code-point shortcut must agree with ICU's whole-string casing everywhere, also where
+// the lowercase form is longer in UTF-8 (U+023A) or context matters (a sigma after a letter).
+TEST(ToLowerShortcut, AgreesWithIcuStringCasingForEveryCodePoint) {
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            continue;
+        }
+        for (const std::string& text : {utf8(c), "Ab" + utf8(c) + "Cd", "X" + utf8(c)}) {
+            ASSERT_EQ(to_lower(text), icu_full_lower(text)) << "U+" << std::hex << unsigned(c);
+        }
+    }
+}
 
 struct Utf8Case {
     const char* name;
