@@ -15,6 +15,11 @@ void SearchIndex::rebuild(const Rows& rows) {
     }
 }
 
+void SearchIndex::clear() {
+    sources_.clear();
+    targets_.clear();
+}
+
 void SearchIndex::update_target(std::size_t row, std::string_view target) {
     if (row < targets_.size()) {
         targets_[row] = to_lower(target);

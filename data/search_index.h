@@ -13,6 +13,7 @@ namespace quorvane {
 class SearchIndex {
 public:
     void rebuild(const Rows& rows);
+    void clear();
     void update_target(std::size_t row, std::string_view target);
 
     // needle_lower must already be lowercased with to_lower().

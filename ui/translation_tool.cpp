@@ -205,7 +205,8 @@ void TranslationTool::create_context_menu() {
 
 void TranslationTool::refresh_tree() {
     model->reset_rows();
-    search_index.rebuild(rows);
+    // Lowercasing a large table takes a while: leave it to the first search.
+    search_index.clear();
 }
 
 std::optional<std::size_t> TranslationTool::get_selected_index() const {
@@ -306,6 +307,9 @@ void TranslationTool::do_search(bool first) {
     }
     if (rows.empty()) {
         return;
+    }
+    if (search_index.size() != rows.size()) {
+        search_index.rebuild(rows);
     }
     if (const auto row = find_next_match(search_index, to_lower(search_text), search_pos)) {
         select_found_row(*row);
