@@ -42,7 +42,7 @@ TEST_P(StartFailureTest, ShowsTheErrorAloneAndEndsWithoutAWindow) {
     const LoadFailureCase& c = GetParam();
     TempDir dir;
     if (c.table) {
-        write_bytes(dir / "naval_dlc_export.csv", *c.table);
+        write_file(dir / "naval_dlc_export.csv", *c.table);
     }
     ScriptedBoxes boxes;
     // Should a window open after all, close it, so the failure shows instead of a hang. The
@@ -87,9 +87,9 @@ struct SeenAtStart {
 TEST(StartApp, OpensTheWindowOverTheProgramFolderAndRunsUntilItCloses) {
     TempDir program;
     TempDir data;
-    write_bytes(data / "naval_dlc_export.csv", "Key,Source,Target\nk1,Ship,Loď\nk2,Sail,Plachta\n");
-    write_bytes(program / "user_translations_dlc.dat",
-                encode_overlay({{"k1", "Ship", "Loď"}, {"k2", "Sail", "Plachty"}}));
+    write_file(data / "naval_dlc_export.csv", "Key,Source,Target\nk1,Ship,Loď\nk2,Sail,Plachta\n");
+    write_file(program / "user_translations_dlc.dat",
+               encode_overlay({{"k1", "Ship", "Loď"}, {"k2", "Sail", "Plachty"}}));
     ScriptedBoxes boxes;
 
     auto seen = std::make_shared<SeenAtStart>();
@@ -122,7 +122,7 @@ TEST(StartApp, OpensTheWindowOverTheProgramFolderAndRunsUntilItCloses) {
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(open_window(), nullptr) << "the window is destroyed when the run ends";
     const OverlayMap saved =
-        decode_overlay_to_dict(read_bytes(program / "user_translations_dlc.dat"));
+        decode_overlay_to_dict(read_file(program / "user_translations_dlc.dat"));
     EXPECT_EQ(saved.at("k1"), "Lodička");
     EXPECT_EQ(saved.at("k2"), "Plachty");
 }

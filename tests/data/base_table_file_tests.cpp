@@ -2,7 +2,7 @@
 #include "data/base_table.h"
 #include "resources/base_table_source.h"
 #include "tests/data/row_printer.h"
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@ TEST(FileBaseTable, MissingTableHasTheFixedMessage) {
 
 TEST(FileBaseTable, ReadsTheTableInTheDataDirectory) {
     TempDir dir;
-    testing::write_bytes(dir / "naval_dlc_export.csv",
-                         "Key,Source,Target\r\nNavalDLC/ModuleData/Languages/DE/a.xml::x,"
-                         "\"Sails, oars\",\"Plachty, vesla\"\r\n");
+    testing::write_file(dir / "naval_dlc_export.csv",
+                        "Key,Source,Target\r\nNavalDLC/ModuleData/Languages/DE/a.xml::x,"
+                        "\"Sails, oars\",\"Plachty, vesla\"\r\n");
     const Rows expected = {
         {"NavalDLC/ModuleData/Languages/DE/a.xml::x", "Sails, oars", "Plachty, vesla"}};
     EXPECT_EQ(load_embedded_base_rows(dir.path()), expected);

@@ -1,6 +1,6 @@
 #include "data/base_table.h"
 #include "tests/data/row_printer.h"
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -12,7 +12,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::TempDir;
-using testing::write_bytes;
+using testing::write_file;
 
 constexpr const char* HEADER = "Key,Source,Target\n";
 
@@ -208,8 +208,8 @@ TEST(ReadBaseTableFile, UnreadableFileAddsThePlatformText) {
 TEST(ReadBaseTableFile, ReadsTheFileRawWithOrWithoutBom) {
     TempDir dir;
     const std::string body = "Key,Source,Target\r\nk,\"a\r\nb\",c\r\n";
-    write_bytes(dir / "plain.csv", body);
-    write_bytes(dir / "bom.csv", "\xEF\xBB\xBF" + body);
+    write_file(dir / "plain.csv", body);
+    write_file(dir / "bom.csv", "\xEF\xBB\xBF" + body);
     const Rows expected = {{"k", "a\r\nb", "c"}};
     EXPECT_EQ(read_base_table_file(dir / "plain.csv"), expected);
     EXPECT_EQ(read_base_table_file(dir / "bom.csv"), expected);
@@ -217,7 +217,7 @@ TEST(ReadBaseTableFile, ReadsTheFileRawWithOrWithoutBom) {
 
 TEST(ReadBaseTableFile, InvalidContentFailsWithoutRows) {
     TempDir dir;
-    write_bytes(dir / "bad.csv", header("k,s,t\nk,s,\xFE\n"));
+    write_file(dir / "bad.csv", header("k,s,t\nk,s,\xFE\n"));
     EXPECT_THROW(read_base_table_file(dir / "bad.csv"), BaseTableError);
 }
 

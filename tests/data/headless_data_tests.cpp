@@ -1,6 +1,6 @@
 // Runs the built quorvane-headless on real files, as scripts do.
 #include "data/overlay.h"
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@
 namespace quorvane {
 namespace {
 
-using testing::read_bytes;
+using testing::read_file;
 using testing::TempDir;
-using testing::write_bytes;
+using testing::write_file;
 
 struct RunResult {
     int exit_code;
@@ -48,7 +48,7 @@ RunResult run_headless(const TempDir& dir, const std::vector<std::string>& args)
 #else
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
-    return {code, read_bytes(out), read_bytes(err)};
+    return {code, read_file(out), read_file(err)};
 }
 
 const std::string TABLE = "\xEF\xBB\xBFKey,Source,Target\r\n"
@@ -59,7 +59,7 @@ const std::string TABLE = "\xEF\xBB\xBFKey,Source,Target\r\n"
 
 class HeadlessCommand : public ::testing::Test {
 protected:
-    void SetUp() override { write_bytes(table, TABLE); }
+    void SetUp() override { write_file(table, TABLE); }
 
     TempDir dir;
     std::filesystem::path table = dir / "table.csv";
@@ -77,7 +77,7 @@ TEST_F(HeadlessCommand, RowsPrintsOneJsonObjectPerRow) {
 
 TEST_F(HeadlessCommand, RowsLaysTheOverlayOver) {
     const auto overlay = dir / "overlay.dat";
-    write_bytes(overlay, obfuscate_bytes("dup\tnový\na::1\t  upraveno \n"));
+    write_file(overlay, obfuscate_bytes("dup\tnový\na::1\t  upraveno \n"));
     const RunResult run = run_headless(dir, {"rows", table.string(), overlay.string()});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out,
@@ -99,7 +99,7 @@ class HeadlessFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(HeadlessFailure, ExitsWithAMessage) {
     TempDir dir;
-    write_bytes(dir / "bad.csv", "Key,Source,Target\nk,\xFF,t\n");
+    write_file(dir / "bad.csv", "Key,Source,Target\nk,\xFF,t\n");
     std::vector<std::string> args;
     for (const std::string& arg : GetParam().args) {
         args.push_back(arg.starts_with("@") ? (dir.path().string() + arg.substr(1)) : arg);
@@ -129,12 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HeadlessCommand, DecodePrintsTheMapInKeyOrder) {
     const auto overlay = dir / "overlay.dat";
-    write_bytes(overlay, obfuscate_bytes("b\t\"B\"\nno tab\na\tčeský\nb\tlater\\\n"));
+    write_file(overlay, obfuscate_bytes("b\t\"B\"\nno tab\na\tčeský\nb\tlater\\\n"));
     const RunResult run = run_headless(dir, {"decode", overlay.string()});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "{\"a\":\"český\",\"b\":\"later\\\\\"}\n");
 
-    write_bytes(overlay, "not base64!");
+    write_file(overlay, "not base64!");
     EXPECT_EQ(run_headless(dir, {"decode", overlay.string()}).out, "{}\n");
 }
 
@@ -149,7 +149,7 @@ class HeadlessMatch : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(HeadlessMatch, PrintsThePositionsOfMatchingRows) {
     TempDir dir;
-    write_bytes(dir / "table.csv", TABLE);
+    write_file(dir / "table.csv", TABLE);
     const RunResult run =
         run_headless(dir, {"match", (dir / "table.csv").string(), GetParam().text});
     EXPECT_EQ(run.exit_code, 0) << run.err;

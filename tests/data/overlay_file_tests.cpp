@@ -1,8 +1,9 @@
 #include "data/atomic_file.h"
 #include "data/overlay.h"
 #include "tests/data/row_printer.h"
-#include "tests/data/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -11,9 +12,9 @@
 namespace quorvane {
 namespace {
 
-using testing::read_bytes;
+using testing::read_file;
 using testing::TempDir;
-using testing::write_bytes;
+using testing::write_file;
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -66,7 +67,7 @@ class ApplyUserOverlay : public ::testing::TestWithParam<ApplyCase> {};
 TEST_P(ApplyUserOverlay, LaysTheFileOverTheRows) {
     TempDir dir;
     const auto file = dir / OVERLAY_FILE_NAME;
-    write_bytes(file, obfuscate_bytes(GetParam().record));
+    write_file(file, obfuscate_bytes(GetParam().record));
     Rows rows = BASE;
     EXPECT_EQ(apply_user_overlay(rows, file), GetParam().load);
     EXPECT_EQ(rows, GetParam().rows);
@@ -103,7 +104,7 @@ class ApplyUserOverlayRaw : public ::testing::TestWithParam<RawFileCase> {};
 TEST_P(ApplyUserOverlayRaw, LeavesTheRowsAlone) {
     TempDir dir;
     const auto file = dir / OVERLAY_FILE_NAME;
-    write_bytes(file, GetParam().content);
+    write_file(file, GetParam().content);
     Rows rows = BASE;
     EXPECT_EQ(apply_user_overlay(rows, file), GetParam().load);
     EXPECT_EQ(rows, BASE);
@@ -138,7 +139,7 @@ TEST(ApplyUserOverlay, TrimsTranslationsComingBack) {
     TempDir dir;
     const auto file = dir / OVERLAY_FILE_NAME;
     Rows edited = {{"k", "s", "  padded\r\nlines\n"}};
-    write_bytes(file, encode_overlay(edited));
+    write_file(file, encode_overlay(edited));
     Rows rows = {{"k", "s", "base"}};
     ASSERT_EQ(apply_user_overlay(rows, file), OverlayLoad::Applied);
     EXPECT_EQ(rows[0].Target, "padded  lines");
@@ -158,7 +159,7 @@ protected:
 
 TEST_F(SaveUserOverlay, WritesEveryRowWhenSomethingChanged) {
     EXPECT_EQ(save_user_overlay(changed(), BASE, file(), false), OverlaySave::Written);
-    EXPECT_EQ(read_bytes(file()), encode_overlay(changed()));
+    EXPECT_EQ(read_file(file()), encode_overlay(changed()));
     Rows reloaded = BASE;
     EXPECT_EQ(apply_user_overlay(reloaded, file()), OverlayLoad::Applied);
     EXPECT_EQ(reloaded, changed());
@@ -166,22 +167,22 @@ TEST_F(SaveUserOverlay, WritesEveryRowWhenSomethingChanged) {
 }
 
 TEST_F(SaveUserOverlay, ReplacesAnOlderFile) {
-    write_bytes(file(), "older content");
+    write_file(file(), "older content");
     EXPECT_EQ(save_user_overlay(changed(), BASE, file(), false), OverlaySave::Written);
-    EXPECT_EQ(read_bytes(file()), encode_overlay(changed()));
+    EXPECT_EQ(read_file(file()), encode_overlay(changed()));
 }
 
 TEST_F(SaveUserOverlay, DeletesTheFileWhenNothingDiffers) {
-    write_bytes(file(), encode_overlay(changed()));
+    write_file(file(), encode_overlay(changed()));
     EXPECT_EQ(save_user_overlay(BASE, BASE, file(), false), OverlaySave::Deleted);
     EXPECT_FALSE(fs::exists(file()));
     EXPECT_EQ(save_user_overlay(BASE, BASE, file(), false), OverlaySave::Deleted);
 }
 
 TEST_F(SaveUserOverlay, KeepsAFileItCouldNotRead) {
-    write_bytes(file(), "written with another key");
+    write_file(file(), "written with another key");
     EXPECT_EQ(save_user_overlay(BASE, BASE, file(), true), OverlaySave::Kept);
-    EXPECT_EQ(read_bytes(file()), "written with another key");
+    EXPECT_EQ(read_file(file()), "written with another key");
 }
 
 TEST_F(SaveUserOverlay, MissingFolderFailsQuietly) {
@@ -193,10 +194,10 @@ TEST_F(SaveUserOverlay, MissingFolderFailsQuietly) {
 // Root can create files anywhere, but not open a folder for writing or rename a file over one.
 TEST_F(SaveUserOverlay, FailureLeavesThePreviousFileIntact) {
     const std::string previous = encode_overlay(BASE);
-    write_bytes(file(), previous);
+    write_file(file(), previous);
     fs::create_directory(file().string() + ".tmp");
     EXPECT_EQ(save_user_overlay(changed(), BASE, file(), false), OverlaySave::Failed);
-    EXPECT_EQ(read_bytes(file()), previous);
+    EXPECT_EQ(read_file(file()), previous);
 }
 
 TEST_F(SaveUserOverlay, FolderInThePlaceOfTheFileFails) {
@@ -209,9 +210,9 @@ TEST_F(SaveUserOverlay, FolderInThePlaceOfTheFileFails) {
 }
 
 TEST_F(SaveUserOverlay, OverwritesALeftoverTempFile) {
-    write_bytes(file().string() + ".tmp", "half a file from a crash");
+    write_file(file().string() + ".tmp", "half a file from a crash");
     EXPECT_EQ(save_user_overlay(changed(), BASE, file(), false), OverlaySave::Written);
-    EXPECT_EQ(read_bytes(file()), encode_overlay(changed()));
+    EXPECT_EQ(read_file(file()), encode_overlay(changed()));
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
 }
 
@@ -241,10 +242,10 @@ class SaveUserOverlayUnprivileged : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(folder);
-        write_bytes(file(), previous);
+        write_file(file(), previous);
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-        write_bytes(folder / "probe", "x");
-        ASSERT_FALSE(fs::exists(folder / "probe")) << "the folder is writable: run as non-root";
+        ASSERT_FALSE(std::ofstream(folder / "probe").is_open())
+            << "the folder is writable: run as non-root";
     }
     fs::path file() const { return folder / OVERLAY_FILE_NAME; }
 
@@ -257,13 +258,13 @@ TEST_F(SaveUserOverlayUnprivileged, FailedWriteKeepsThePreviousFile) {
     const Rows rows = {{"k", "s", "new"}};
     const Rows base = {{"k", "s", "base"}};
     EXPECT_EQ(save_user_overlay(rows, base, file(), false), OverlaySave::Failed);
-    EXPECT_EQ(read_bytes(file()), previous);
+    EXPECT_EQ(read_file(file()), previous);
 }
 
 TEST_F(SaveUserOverlayUnprivileged, FailedDeleteIsReported) {
     const Rows rows = {{"k", "s", "base"}};
     EXPECT_EQ(save_user_overlay(rows, rows, file(), false), OverlaySave::Failed);
-    EXPECT_EQ(read_bytes(file()), previous);
+    EXPECT_EQ(read_file(file()), previous);
 }
 
 } // namespace

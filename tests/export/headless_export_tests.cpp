@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 using testing::read_file;
 using testing::run_headless;
 using testing::snapshot;
-using testing::TempTree;
+using testing::TempDir;
 using testing::write_file;
 
 constexpr std::string_view STRINGS_FILE =
@@ -43,7 +43,7 @@ class HeadlessExport : public ::testing::TestWithParam<HeadlessCase> {};
 
 TEST_P(HeadlessExport, CopiesRewritesAndReportsLikeTheWindow) {
     const HeadlessCase& c = GetParam();
-    TempTree tree;
+    TempDir tree;
     const fs::path source = tree / "Modules";
     const fs::path target = tree / "Modules_new";
     const fs::path strings = fs::path("NavalDLC/ModuleData/Languages/DE/strings.xml");
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(HeadlessExportOverlay, OverlayTranslationsReachTheFiles) {
-    TempTree tree;
+    TempDir tree;
     const fs::path source = tree / "Modules";
     write_file(source / "NavalDLC/ModuleData/Languages/DE/strings.xml", STRINGS_FILE);
     write_file(tree / "table.csv", "Key,Source,Target\n" + std::string(KEY) + ",Old,\n");

@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::read_file;
 using testing::snapshot;
-using testing::TempTree;
+using testing::TempDir;
 using testing::write_file;
 
 constexpr std::string_view DECLARATION = "<?xml version='1.0' encoding='utf-8'?>\n";
@@ -53,7 +53,7 @@ const std::vector<WalkEntry> WALK_ENTRIES = {
 };
 
 TEST(LocalizationWalk, RewritesExactlyTheFilesOfDeFolders) {
-    TempTree tree;
+    TempDir tree;
     const fs::path modules = tree / "Modules";
     Rows rows;
     for (const WalkEntry& entry : WALK_ENTRIES) {
@@ -87,7 +87,7 @@ TEST(LocalizationWalk, RewritesExactlyTheFilesOfDeFolders) {
 }
 
 TEST(LocalizationWalk, KeysAreRelativeToTheResolvedRootWhichMayItselfBeDe) {
-    TempTree tree;
+    TempDir tree;
     write_file(tree / "real/de/a.xml", ONE_STRING);
     fs::create_directory_symlink(tree / "real", tree / "alias");
 
@@ -110,7 +110,7 @@ TEST(LocalizationWalk, ReportsDeFoldersParentFirst) {
         }
         std::vector<fs::path> folders;
     };
-    TempTree tree;
+    TempDir tree;
     write_file(tree / "de/a.xml", ONE_STRING);
     write_file(tree / "de/z/de/b.xml", ONE_STRING);
     Recorder recorder;
@@ -122,7 +122,7 @@ TEST(LocalizationWalk, ReportsDeFoldersParentFirst) {
 // Every map and key rule in one file: trimmed keys and translations, later rows winning,
 // empty translations adding nothing, ids taken as they are, duplicates all set.
 TEST(LocalizationMap, AppliesTrimmedRowsToEveryMatchingString) {
-    TempTree tree;
+    TempDir tree;
     const fs::path file = tree / "M/de/f.xml";
     write_file(file, "<base>\n<strings>\n"
                      "<string id=\"a\" text=\"A\"/>\n"
@@ -173,7 +173,7 @@ TEST(LocalizationMap, AppliesTrimmedRowsToEveryMatchingString) {
 }
 
 TEST(LocalizationMap, NoUsableRowMeansNothingToImportAndNoFileTouched) {
-    TempTree tree;
+    TempDir tree;
     write_file(tree / "de/a.xml", ONE_STRING);
     const Rows rows = {row("de/a.xml::x", " \t\n"), row("  ", "text"), row("", "")};
     const ImportOutcome outcome = import_to_de_from_rows(tree.path(), rows);
@@ -182,7 +182,7 @@ TEST(LocalizationMap, NoUsableRowMeansNothingToImportAndNoFileTouched) {
 }
 
 TEST(LocalizationMap, TreeWithoutDeFoldersCountsZero) {
-    TempTree tree;
+    TempDir tree;
     write_file(tree / "M/cs/a.xml", ONE_STRING);
     const ImportOutcome outcome = import_to_de_from_rows(tree.path(), {row("M/cs/a.xml::x", "t")});
     EXPECT_FALSE(outcome.nothing_to_import);
@@ -231,7 +231,7 @@ std::vector<UntouchedCase> untouched_cases() {
 class LocalizationUntouched : public ::testing::TestWithParam<UntouchedCase> {};
 
 TEST_P(LocalizationUntouched, LeavesTheFileByteForByte) {
-    TempTree tree;
+    TempDir tree;
     const fs::path file = tree / "de/f.xml";
     write_file(file, GetParam().content);
     const ImportOutcome outcome = import_to_de_from_rows(tree.path(), {row("de/f.xml::x", "new")});
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, LocalizationUntouched, ::testing::ValuesIn(u
                          [](const auto& info) { return info.param.name; });
 
 TEST(LocalizationImport, ExternalEntityIsNeitherFetchedNorWritten) {
-    TempTree tree;
+    TempDir tree;
     write_file(tree / "secret.txt", "SECRET");
     const std::string content = "<!DOCTYPE base [<!ENTITY e SYSTEM \"" +
                                 (tree / "secret.txt").string() +
@@ -256,7 +256,7 @@ TEST(LocalizationImport, ExternalEntityIsNeitherFetchedNorWritten) {
 }
 
 TEST(LocalizationImport, RewritesTheWholeDocumentAndASecondRunGivesTheSameCounts) {
-    TempTree tree;
+    TempDir tree;
     // windows-1250, CR LF lines, a long comment and an empty element: all normalised on writing,
     // and the shorter result leaves nothing of the old bytes behind.
     write_file(tree / "M/de/f.xml",

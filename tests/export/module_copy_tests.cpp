@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::read_file;
 using testing::snapshot;
-using testing::TempTree;
+using testing::TempDir;
 using testing::write_file;
 
 std::string pattern(std::size_t size) {
@@ -36,7 +36,7 @@ struct stat stat_of(const fs::path& path) {
 }
 
 TEST(ModuleCopy, CopiesEveryFolderAndFileByteForByteAndLeavesTheSourceAlone) {
-    TempTree tree;
+    TempDir tree;
     const fs::path source = tree / "Modules";
     write_file(source / "Native/ModuleData/Languages/DE/std_module_strings_xml.xml", "<base/>");
     write_file(source / "Native/SubModule.xml", "<Module/>");
@@ -60,7 +60,7 @@ struct MetadataCase {
 class ModuleCopyMetadata : public ::testing::TestWithParam<MetadataCase> {};
 
 TEST_P(ModuleCopyMetadata, CopiesModeBitsAndBothTimesOfFilesAndFolders) {
-    TempTree tree;
+    TempDir tree;
     const fs::path source = tree / "src";
     write_file(source / "folder/file.xml", "content");
     fs::permissions(source / "folder/file.xml", GetParam().file_mode);
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(ModuleCopy, FollowsLinksToFilesAndFolders) {
-    TempTree tree;
+    TempDir tree;
     const fs::path source = tree / "src";
     write_file(tree / "elsewhere/target.txt", "linked file");
     write_file(tree / "elsewhere/folder/inner.txt", "inner");
@@ -120,7 +120,7 @@ TEST(ModuleCopy, FollowsLinksToFilesAndFolders) {
 }
 
 TEST(ModuleCopy, CollectsEveryFailedEntryAndCopiesTheRest) {
-    TempTree tree;
+    TempDir tree;
     const fs::path source = tree / "src";
     write_file(source / "a/keep.txt", "kept");
     write_file(source / "z/keep_too.txt", "kept too");
@@ -154,7 +154,7 @@ TEST(ModuleCopy, CollectsEveryFailedEntryAndCopiesTheRest) {
 }
 
 TEST(ModuleCopy, LinkToASiblingFolderIsNoCycle) {
-    TempTree tree;
+    TempDir tree;
     const fs::path source = tree / "src";
     write_file(source / "shared/s.txt", "s");
     fs::create_directories(source / "user");
@@ -174,7 +174,7 @@ struct UnusableSourceCase {
 class ModuleCopyRefused : public ::testing::TestWithParam<UnusableSourceCase> {};
 
 TEST_P(ModuleCopyRefused, ThrowsAndCreatesNoTarget) {
-    TempTree tree;
+    TempDir tree;
     const fs::path source = tree / "src";
     const fs::path target = tree / "dst";
     if (GetParam().source_is_file) {
@@ -204,7 +204,7 @@ TEST(ModuleCopy, ReportsProgressUpToTheScannedTotals) {
         void report(const ExportProgress& progress) override { reports.push_back(progress); }
         std::vector<ExportProgress> reports;
     };
-    TempTree tree;
+    TempDir tree;
     const fs::path source = tree / "src";
     const std::size_t big = (20u << 20) + 1;
     write_file(source / "a/big.bin", pattern(big));

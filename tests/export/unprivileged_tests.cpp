@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using testing::read_file;
 using testing::run_headless;
 using testing::snapshot;
-using testing::TempTree;
+using testing::TempDir;
 using testing::write_file;
 
 constexpr std::string_view STRINGS_FILE =
@@ -43,7 +43,7 @@ void make_unlistable(const fs::path& folder) {
 }
 
 TEST(LocalizationRewriteUnprivileged, ReadOnlyFileStopsTheRewriteWithThePlatformsReason) {
-    TempTree tree;
+    TempDir tree;
     const fs::path file = tree / "de/strings.xml";
     write_file(file, STRINGS_FILE);
     make_read_only(file);
@@ -61,7 +61,7 @@ TEST(LocalizationRewriteUnprivileged, ReadOnlyFileStopsTheRewriteWithThePlatform
 }
 
 TEST(LocalizationRewriteUnprivileged, UnlistableFolderIsSkippedSilently) {
-    TempTree tree;
+    TempDir tree;
     write_file(tree / "M/a/de/f.xml", STRINGS_FILE);
     write_file(tree / "M/b/de/g.xml", STRINGS_FILE);
     make_unlistable(tree / "M/a/de");
@@ -76,7 +76,7 @@ TEST(LocalizationRewriteUnprivileged, UnlistableFolderIsSkippedSilently) {
 }
 
 TEST(ModuleCopyUnprivileged, UnlistableFolderAndUnreadableFileAreFailedEntries) {
-    TempTree tree;
+    TempDir tree;
     const fs::path source = tree / "src";
     write_file(source / "locked/below/x.txt", "x");
     write_file(source / "secret.txt", "secret");
@@ -102,7 +102,7 @@ TEST(ModuleCopyUnprivileged, UnlistableFolderAndUnreadableFileAreFailedEntries) 
 }
 
 TEST(ModuleCopyUnprivileged, UnlistableSourceCreatesNoTarget) {
-    TempTree tree;
+    TempDir tree;
     write_file(tree / "src/f.txt", "f");
     make_unlistable(tree / "src");
 
@@ -111,7 +111,7 @@ TEST(ModuleCopyUnprivileged, UnlistableSourceCreatesNoTarget) {
 }
 
 TEST(HeadlessExportUnprivileged, ReadOnlyFileInModulesStopsTheExportAfterTheCopy) {
-    TempTree tree;
+    TempDir tree;
     const fs::path source = tree / "Modules";
     const fs::path file = fs::path("NavalDLC/DE/strings.xml");
     write_file(source / file, STRINGS_FILE);

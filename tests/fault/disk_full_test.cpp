@@ -66,7 +66,7 @@ void PrintTo(Layer layer, std::ostream* out) {
     *out << (layer == Layer::Core ? "core" : "headless");
 }
 
-class DiskFull : public testing::TestWithParam<std::tuple<Fill, Step, Layer>> {
+class DiskFull : public ::testing::TestWithParam<std::tuple<Fill, Step, Layer>> {
 protected:
     void SetUp() override {
         const auto [fill, step, layer] = GetParam();
@@ -143,7 +143,7 @@ TEST_P(DiskFull, FailureIsReportedAndSourceUntouched) {
     EXPECT_EQ(snapshot_tree(source), source_before) << "the source Modules changed";
 }
 
-std::string case_name(const testing::TestParamInfo<DiskFull::ParamType>& info) {
+std::string case_name(const ::testing::TestParamInfo<DiskFull::ParamType>& info) {
     const auto [fill, step, layer] = info.param;
     return std::string(fill == Fill::Tmpfs ? "Tmpfs" : "FileSizeLimit") +
            (step == Step::Copy ? "DuringCopy" : "DuringRewrite") +
@@ -151,9 +151,9 @@ std::string case_name(const testing::TestParamInfo<DiskFull::ParamType>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, DiskFull,
-                         testing::Combine(testing::Values(Fill::Tmpfs, Fill::FileSizeLimit),
-                                          testing::Values(Step::Copy, Step::Rewrite),
-                                          testing::Values(Layer::Core, Layer::Headless)),
+                         ::testing::Combine(::testing::Values(Fill::Tmpfs, Fill::FileSizeLimit),
+                                          ::testing::Values(Step::Copy, Step::Rewrite),
+                                          ::testing::Values(Layer::Core, Layer::Headless)),
                          case_name);
 
 } // namespace

@@ -20,13 +20,6 @@ namespace quorvane::fault {
 
 namespace {
 
-fs::path unique_temp_path() {
-    static std::atomic<unsigned> counter{0};
-    std::random_device seed;
-    return fs::path("/tmp") / ("quorvane-fault-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(counter++) + "-" + std::to_string(seed()));
-}
-
 void apply_limits(const ChildLimits& limits) {
     if (limits.file_size) {
         ::signal(SIGXFSZ, SIG_IGN);
@@ -73,53 +66,6 @@ std::string file_kind(fs::file_type type) {
 }
 
 } // namespace
-
-TempDir::TempDir() : path_(unique_temp_path()) {
-    fs::create_directory(path_);
-    fs::permissions(path_, fs::perms::all);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    make_removable(path_);
-    fs::remove_all(path_, ignored);
-}
-
-void make_removable(const fs::path& root) {
-    std::error_code ignored;
-    if (!fs::is_directory(fs::symlink_status(root, ignored))) {
-        return;
-    }
-    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
-    for (fs::recursive_directory_iterator it(root, ignored), end; it != end;
-         it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        }
-    }
-}
-
-void write_file(const fs::path& file, std::string_view bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-        throw std::runtime_error("cannot write " + file.string());
-    }
-}
-
-std::string read_file(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + file.string());
-    }
-    std::string bytes;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    }
-    return bytes;
-}
 
 TreeSnapshot snapshot_tree(const fs::path& root) {
     TreeSnapshot snapshot;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/temp_dir.h"
+
 // Real temp folders, tree snapshots and forked children for the fault tests. Faults such as a
 // kill -9, a file size limit or a stack limit are applied to a child so the test runner itself
 // never meets them.
@@ -18,26 +20,10 @@ namespace quorvane::fault {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under /tmp that any user may enter (the unprivileged suites run as nobody);
-// removed with everything in it, permission bits restored first.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const fs::path& relative) const { return path_ / relative; }
-
-private:
-    fs::path path_;
-};
-
-void make_removable(const fs::path& root);
-
-void write_file(const fs::path& file, std::string_view bytes);
-std::string read_file(const fs::path& file);
+using quorvane::testing::make_removable;
+using quorvane::testing::read_file;
+using quorvane::testing::TempDir;
+using quorvane::testing::write_file;
 
 // Every entry below root, not following links: kind, permission bits, modification time and
 // contents (or link target). Equal snapshots mean the tree was not changed.

@@ -68,7 +68,7 @@ long parsed_depth(const std::string& xml) {
     return ok ? depth.deepest : -1;
 }
 
-class HostileXml : public testing::Test {
+class HostileXml : public ::testing::Test {
 protected:
     TempDir dir;
     fs::path root = dir / "Modules_new";
@@ -116,7 +116,7 @@ void PrintTo(const DeepCase& deep, std::ostream* out) {
     *out << deep.name;
 }
 
-class DeeplyNestedXml : public HostileXml, public testing::WithParamInterface<DeepCase> {};
+class DeeplyNestedXml : public HostileXml, public ::testing::WithParamInterface<DeepCase> {};
 
 TEST_P(DeeplyNestedXml, NoStackOverflow) {
     constexpr long LEVELS = 100'000;
@@ -154,7 +154,7 @@ TEST_P(DeeplyNestedXml, NoStackOverflow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Nesting, DeeplyNestedXml,
-    testing::Values(DeepCase{"InsideStringsAndRewritten", true, "files=1 strings=1"},
+    ::testing::Values(DeepCase{"InsideStringsAndRewritten", true, "files=1 strings=1"},
                     DeepCase{"BeforeStringsAndUntouched", false, "files=0 strings=0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -270,7 +270,7 @@ void PrintTo(const ExternalCase& external, std::ostream* out) {
     *out << external.name;
 }
 
-class ExternalEntityXml : public HostileXml, public testing::WithParamInterface<ExternalCase> {};
+class ExternalEntityXml : public HostileXml, public ::testing::WithParamInterface<ExternalCase> {};
 
 TEST_P(ExternalEntityXml, NothingIsReadOrFetched) {
     const fs::path secret = dir / "secret.txt";
@@ -298,7 +298,7 @@ TEST_P(ExternalEntityXml, NothingIsReadOrFetched) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entities, ExternalEntityXml, testing::ValuesIn(EXTERNAL_CASES),
+INSTANTIATE_TEST_SUITE_P(Entities, ExternalEntityXml, ::testing::ValuesIn(EXTERNAL_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

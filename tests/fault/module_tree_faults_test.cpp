@@ -79,7 +79,7 @@ void expect_rewrite_walks_past(const BrokenTreeCase& broken, const fs::path& roo
     EXPECT_NE(read_file(modules / DE_FILE).find("text=\"Loď\""), std::string::npos);
 }
 
-class BrokenModuleTree : public testing::TestWithParam<BrokenTreeCase> {
+class BrokenModuleTree : public ::testing::TestWithParam<BrokenTreeCase> {
 protected:
     TempDir dir;
 };
@@ -117,7 +117,7 @@ const BrokenTreeCase LINK_CASES[] = {
      {"loop_a", "loop_b"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Links, BrokenModuleTree, testing::ValuesIn(LINK_CASES),
+INSTANTIATE_TEST_SUITE_P(Links, BrokenModuleTree, ::testing::ValuesIn(LINK_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Runs as nobody (tests/run_unprivileged.sh), where permission bits really stop reading.
@@ -173,7 +173,7 @@ const BrokenTreeCase PERMISSION_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Permissions, BrokenModuleTreeUnprivileged,
-                         testing::ValuesIn(PERMISSION_CASES),
+                         ::testing::ValuesIn(PERMISSION_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnlistableSourceUnprivileged, CopyFailsWithoutCreatingTheTarget) {

@@ -38,7 +38,7 @@ std::vector<std::string> folder_entries(const fs::path& folder) {
     return names;
 }
 
-class OverlaySaveFaults : public testing::Test {
+class OverlaySaveFaults : public ::testing::Test {
 protected:
     TempDir dir;
     fs::path overlay = dir / std::string(OVERLAY_FILE_NAME);
@@ -110,7 +110,7 @@ void PrintTo(const ReadOnlyCase& read_only, std::ostream* out) {
 }
 
 class OverlayReadOnlyFolderUnprivileged : public OverlaySaveFaultsUnprivileged,
-                                          public testing::WithParamInterface<ReadOnlyCase> {};
+                                          public ::testing::WithParamInterface<ReadOnlyCase> {};
 
 TEST_P(OverlayReadOnlyFolderUnprivileged, PreviousFileStaysIntact) {
     ASSERT_EQ(save_user_overlay(first, base, overlay, false), OverlaySave::Written);
@@ -128,7 +128,7 @@ TEST_P(OverlayReadOnlyFolderUnprivileged, PreviousFileStaysIntact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, OverlayReadOnlyFolderUnprivileged,
-                         testing::Values(ReadOnlyCase{"rewrite", true},
+                         ::testing::Values(ReadOnlyCase{"rewrite", true},
                                          ReadOnlyCase{"delete", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -389,7 +389,7 @@ TEST_F(EditingTest, EditThenCloseWritesTheOverlay) {
     right_click_and_choose(Place::Row, 3, 1);
     press("Ukončit");
     EXPECT_EVENTUALLY(tool.isNull());
-    const OverlayMap saved = decode_overlay_to_dict(read_bytes(overlay_path()));
+    const OverlayMap saved = decode_overlay_to_dict(read_file(overlay_path()));
     EXPECT_EQ(saved.at("NavalDLC/de/a.xml::2"), "Vytáhnout plachty");
     EXPECT_EQ(saved.at("NavalDLC/de/a.xml::4"), "Man overboard");
     EXPECT_EQ(saved.at("NavalDLC/de/a.xml::1"), "Loď na obzoru");

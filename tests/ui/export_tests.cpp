@@ -58,12 +58,12 @@ protected:
     fs::path modules_new() const { return dir / "Modules_new"; }
 
     void make_modules() {
-        write_bytes(modules() / STRINGS_XML, ORIGINAL_XML);
-        write_bytes(modules() / "NavalDLC/ModuleData/Languages/EN/strings.xml", ORIGINAL_XML);
-        write_bytes(modules() / "NavalDLC/SubModule.xml", "<Module/>");
+        write_file(modules() / STRINGS_XML, ORIGINAL_XML);
+        write_file(modules() / "NavalDLC/ModuleData/Languages/EN/strings.xml", ORIGINAL_XML);
+        write_file(modules() / "NavalDLC/SubModule.xml", "<Module/>");
     }
 
-    std::string rewritten() const { return read_bytes(modules_new() / STRINGS_XML); }
+    std::string rewritten() const { return read_file(modules_new() / STRINGS_XML); }
 
     void expect_only_box(const char* kind, const QString& title, const QString& text) {
         ASSERT_EQ(boxes.shown.size(), 1U);
@@ -90,7 +90,7 @@ class ModulesMissingTest : public ExportTest, public ::testing::WithParamInterfa
 
 TEST_P(ModulesMissingTest, ErrorAfterTheOverlayWasSaved) {
     if (GetParam().modules_is_file) {
-        write_bytes(modules(), "not a folder");
+        write_file(modules(), "not a folder");
     }
     open(export_rows());
     tool->update_translation(0, "Vidím loď");
@@ -99,7 +99,7 @@ TEST_P(ModulesMissingTest, ErrorAfterTheOverlayWasSaved) {
     EXPECT_FALSE(fs::exists(modules_new()));
     EXPECT_EQ(watcher.shown, 0);
     EXPECT_EQ(
-        decode_overlay_to_dict(read_bytes(overlay_path())).at(std::string(STRINGS_XML) + "::1"),
+        decode_overlay_to_dict(read_file(overlay_path())).at(std::string(STRINGS_XML) + "::1"),
         "Vidím loď");
 }
 
@@ -121,8 +121,8 @@ TEST_F(ExportTest, FreshCopyIsRewrittenAndSummarised) {
     EXPECT_FALSE(progress_window_visible());
     EXPECT_NE(rewritten().find("text=\"Loď na obzoru\""), std::string::npos);
     EXPECT_NE(rewritten().find("text=\"Vytáhnout plachty\""), std::string::npos);
-    EXPECT_EQ(read_bytes(modules() / STRINGS_XML), ORIGINAL_XML) << "Modules stays as it was";
-    EXPECT_EQ(read_bytes(modules_new() / "NavalDLC/ModuleData/Languages/EN/strings.xml"),
+    EXPECT_EQ(read_file(modules() / STRINGS_XML), ORIGINAL_XML) << "Modules stays as it was";
+    EXPECT_EQ(read_file(modules_new() / "NavalDLC/ModuleData/Languages/EN/strings.xml"),
               ORIGINAL_XML);
     EXPECT_TRUE(fs::exists(modules_new() / "NavalDLC/SubModule.xml"));
     EXPECT_TRUE(fs::exists(overlay_path())) << "the export saves the overlay first";
@@ -137,7 +137,7 @@ TEST_F(ExportTest, FreshCopyIsRewrittenAndSummarised) {
 
 TEST_F(ExportTest, ExistingTargetAnsweredNoChangesNothing) {
     make_modules();
-    write_bytes(modules_new() / STRINGS_XML, ORIGINAL_XML);
+    write_file(modules_new() / STRINGS_XML, ORIGINAL_XML);
     open(export_rows());
     boxes.answers = {false};
     press("Export překladu");
@@ -149,7 +149,7 @@ TEST_F(ExportTest, ExistingTargetAnsweredNoChangesNothing) {
 
 TEST_F(ExportTest, ExistingTargetAnsweredYesIsRewrittenWithoutCopying) {
     make_modules();
-    write_bytes(modules_new() / STRINGS_XML, ORIGINAL_XML);
+    write_file(modules_new() / STRINGS_XML, ORIGINAL_XML);
     open(export_rows());
     boxes.answers = {true};
     press("Export překladu");
@@ -165,7 +165,7 @@ TEST_F(ExportTest, ExistingTargetAnsweredYesIsRewrittenWithoutCopying) {
 
 TEST_F(ExportTest, TargetThatIsAFileIsOfferedAndFindsNothing) {
     make_modules();
-    write_bytes(modules_new(), "a file");
+    write_file(modules_new(), "a file");
     open(export_rows());
     boxes.answers = {true};
     press("Export překladu");
@@ -173,7 +173,7 @@ TEST_F(ExportTest, TargetThatIsAFileIsOfferedAndFindsNothing) {
     EXPECT_EQ(boxes.shown[0].title, "Pozor");
     EXPECT_EQ(boxes.shown[1].title, "Import dokončen");
     EXPECT_EQ(boxes.shown[1].text, "Upraveno souborů: 0\nCelkem přepsáno řetězců: 0");
-    EXPECT_EQ(read_bytes(modules_new()), "a file");
+    EXPECT_EQ(read_file(modules_new()), "a file");
 }
 
 TEST_F(ExportTest, NoTranslationsWarnsAndTouchesNoFile) {
@@ -213,7 +213,7 @@ TEST_F(ExportTest, FailedCopyIsReportedAndTheNextExportOffersTheTarget) {
 // Runs as an ordinary user, so a read-only file really refuses the rewrite.
 TEST(ExportUnprivileged, ReadOnlyLocalizationFileStopsTheRewriteWithAnError) {
     TempDir dir;
-    write_bytes(dir / "Modules" / STRINGS_XML, ORIGINAL_XML);
+    write_file(dir / "Modules" / STRINGS_XML, ORIGINAL_XML);
     const fs::path read_only = dir / "Modules" / STRINGS_XML;
     fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read);
     {
@@ -234,7 +234,7 @@ TEST(ExportUnprivileged, ReadOnlyLocalizationFileStopsTheRewriteWithAnError) {
         << boxes.shown[0].text.toStdString();
     EXPECT_GT(boxes.shown[0].text.size(), 36) << "the failure's description follows";
     EXPECT_FALSE(boxes.shown[0].progress_visible);
-    EXPECT_EQ(read_bytes(dir / "Modules_new" / STRINGS_XML), ORIGINAL_XML);
+    EXPECT_EQ(read_file(dir / "Modules_new" / STRINGS_XML), ORIGINAL_XML);
 }
 
 struct SizeCase {

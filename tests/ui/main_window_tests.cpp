@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, TheUserCannotClearTheSelection) {
 TEST_F(MainWindowTest, OverlayFileIsWhatTheTableShowsAtStart) {
     Rows edited = sample_rows();
     edited[1].Target = "Vytáhnout plachty";
-    write_bytes(overlay_path(), encode_overlay(edited));
+    write_file(overlay_path(), encode_overlay(edited));
     open();
     EXPECT_EQ(cell(1, 1), "Vytáhnout plachty");
     EXPECT_EQ(tool->rows[1].Target, "Vytáhnout plachty");
@@ -252,7 +252,7 @@ class CloseTest : public ToolTest, public ::testing::WithParamInterface<CloseCas
 TEST_P(CloseTest, ClosingSavesOrDeletesTheOverlayAndDestroysTheWindow) {
     const CloseCase& c = GetParam();
     if (c.file_at_start != nullptr) {
-        write_bytes(overlay_path(), c.file_at_start);
+        write_file(overlay_path(), c.file_at_start);
     }
     open();
     if (c.edit) {
@@ -267,10 +267,10 @@ TEST_P(CloseTest, ClosingSavesOrDeletesTheOverlayAndDestroysTheWindow) {
     EXPECT_TRUE(boxes.shown.empty()) << "closing never asks";
     ASSERT_EQ(std::filesystem::exists(overlay_path()), c.file_after);
     if (c.file_unchanged) {
-        EXPECT_EQ(read_bytes(overlay_path()), c.file_at_start);
+        EXPECT_EQ(read_file(overlay_path()), c.file_at_start);
     }
     if (c.edit) {
-        const OverlayMap saved = decode_overlay_to_dict(read_bytes(overlay_path()));
+        const OverlayMap saved = decode_overlay_to_dict(read_file(overlay_path()));
         EXPECT_EQ(saved.size(), 4U);
         EXPECT_EQ(saved.at("NavalDLC/de/a.xml::3"), "Zakotvit");
         EXPECT_EQ(saved.at("NavalDLC/de/a.xml::1"), "Loď na obzoru");

@@ -27,7 +27,7 @@ protected:
             Rows edited = sample_rows();
             edited[0].Target = "Uložená úprava";
             saved_overlay = encode_overlay(edited);
-            write_bytes(overlay_path(), saved_overlay);
+            write_file(overlay_path(), saved_overlay);
         }
     }
 };
@@ -61,7 +61,7 @@ TEST_P(ResetTest, YesReturnsToTheBaseTranslationNoChangesNothing) {
         EXPECT_EQ(tool->get_selected_index(), 1U);
         EXPECT_EQ(std::filesystem::exists(overlay_path()), c.overlay_file_at_start);
         if (c.overlay_file_at_start) {
-            EXPECT_EQ(read_bytes(overlay_path()), saved_overlay);
+            EXPECT_EQ(read_file(overlay_path()), saved_overlay);
         }
         return;
     }
@@ -146,7 +146,7 @@ TEST(ResetUnprivileged, AFileThatCannotBeDeletedStillResetsTheRows) {
     const std::filesystem::path overlay = locked / "user_translations_dlc.dat";
     Rows edited = sample_rows();
     edited[2].Target = "Uložená úprava";
-    write_bytes(overlay, encode_overlay(edited));
+    write_file(overlay, encode_overlay(edited));
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
                                              std::filesystem::perms::owner_exec);
     {
