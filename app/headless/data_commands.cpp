@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace quorvane::headless {
@@ -42,25 +44,32 @@ void append_row(std::string& out, const TranslationRow& row) {
     out += "}\n";
 }
 
+// The table's rows, or nothing after the load failure was told on stderr.
+std::optional<Rows> load_table(std::string_view file) {
+    try {
+        return read_base_table_file(path_of(file));
+    } catch (const BaseTableError& error) {
+        std::cerr << error.what() << "\n";
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 int rows_command(Args args) {
     if (args.size() != 1 && args.size() != 2) {
         return usage("rows TABLE.csv [OVERLAY_FILE]");
     }
-    Rows rows;
-    try {
-        rows = read_base_table_file(path_of(args[0]));
-    } catch (const BaseTableError& error) {
-        std::cerr << error.what() << "\n";
+    std::optional<Rows> rows = load_table(args[0]);
+    if (!rows) {
         return 1;
     }
     if (args.size() == 2) {
-        apply_user_overlay(rows, path_of(args[1]));
+        apply_user_overlay(*rows, path_of(args[1]));
     }
     std::string out;
-    out.reserve(rows.size() * 160);
-    for (const TranslationRow& row : rows) {
+    out.reserve(rows->size() * 160);
+    for (const TranslationRow& row : *rows) {
         append_row(out, row);
     }
     print(out);
@@ -98,11 +107,8 @@ int match_command(Args args) {
     if (args.size() != 2) {
         return usage("match TABLE.csv TEXT");
     }
-    Rows rows;
-    try {
-        rows = read_base_table_file(path_of(args[0]));
-    } catch (const BaseTableError& error) {
-        std::cerr << error.what() << "\n";
+    std::optional<Rows> rows = load_table(args[0]);
+    if (!rows) {
         return 1;
     }
     const std::string needle = trim(args[1]);
@@ -110,7 +116,7 @@ int match_command(Args args) {
         return 0;
     }
     SearchIndex index;
-    index.rebuild(rows);
+    index.rebuild(*rows);
     const std::string needle_lower = to_lower(needle);
     std::string out;
     for (std::size_t row = 0; row < index.size(); ++row) {
