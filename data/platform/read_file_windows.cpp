@@ -1,33 +1,16 @@
 #include "data/platform/native_file.h"
+#include "data/platform/windows_error.h"
 
 #include <system_error>
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 
 namespace quorvane::platform {
-
-namespace {
-
-std::string utf8(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-[[noreturn]] void throw_last_error(const std::filesystem::path& path) {
-    throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), utf8(path));
-}
-
-} // namespace
 
 std::string read_file(const std::filesystem::path& path) {
     const HANDLE file =
         ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        throw_last_error(path);
+        throw_windows_error(::GetLastError(), path);
     }
     std::string bytes;
     LARGE_INTEGER size{};
@@ -40,7 +23,7 @@ std::string read_file(const std::filesystem::path& path) {
         if (!::ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
             const DWORD error = ::GetLastError();
             ::CloseHandle(file);
-            throw std::system_error(static_cast<int>(error), std::system_category(), utf8(path));
+            throw_windows_error(error, path);
         }
         if (got == 0) {
             break;
