@@ -27,6 +27,22 @@ struct ParseState {
     std::string failure;
 };
 
+// Expat's tables for UTF-16 and ISO-8859-1 input take these three as name characters, while in
+// UTF-8 input it rejects them, as XML 1.0 does. Written out in UTF-8 such a name would make a
+// file that no later reading accepts, so the document is refused whatever its encoding.
+bool local_name_fails_in_utf8(std::string_view expanded) {
+    // A namespace URI is an attribute value and may hold them.
+    const std::string_view name = expanded.substr(expanded.find(NAMESPACE_SEPARATOR) + 1);
+    for (std::size_t at = name.find('\xC2'); at != std::string_view::npos;
+         at = name.find('\xC2', at + 1)) {
+        if (at + 1 < name.size() &&
+            (name[at + 1] == '\xAA' || name[at + 1] == '\xB5' || name[at + 1] == '\xBA')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 XmlName split_name(const XML_Char* expanded) {
     const std::string_view text(expanded);
     const std::size_t separator = text.find(NAMESPACE_SEPARATOR);
@@ -36,8 +52,25 @@ XmlName split_name(const XML_Char* expanded) {
     return {std::string(text.substr(0, separator)), std::string(text.substr(separator + 1))};
 }
 
+bool element_has_name_failing_in_utf8(const XML_Char* name, const XML_Char** attributes) {
+    if (local_name_fails_in_utf8(name)) {
+        return true;
+    }
+    for (const XML_Char** pair = attributes; *pair != nullptr; pair += 2) {
+        if (local_name_fails_in_utf8(pair[0])) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void XMLCALL on_start_element(void* data, const XML_Char* name, const XML_Char** attributes) {
     auto& state = *static_cast<ParseState*>(data);
+    if (element_has_name_failing_in_utf8(name, attributes)) {
+        state.failure = "not well-formed (invalid token)";
+        XML_StopParser(state.parser, XML_FALSE);
+        return;
+    }
     const XmlNodeId element = state.document.append_element(state.current, split_name(name));
     std::vector<XmlAttribute>& list = state.document.node(element).attributes;
     for (const XML_Char** pair = attributes; *pair != nullptr; pair += 2) {
@@ -49,6 +82,10 @@ void XMLCALL on_start_element(void* data, const XML_Char* name, const XML_Char**
 
 void XMLCALL on_end_element(void* data, const XML_Char*) {
     auto& state = *static_cast<ParseState*>(data);
+    // Expat still reports the end of an empty element whose start stopped the parse.
+    if (!state.failure.empty()) {
+        return;
+    }
     state.current = state.document.node(state.current).parent;
 }
 

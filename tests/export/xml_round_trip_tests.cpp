@@ -223,6 +223,63 @@ TEST_P(XmlLeftOut, WritesOnlyWhatXmlCanCarryAndParsesAgain) {
 INSTANTIATE_TEST_SUITE_P(Values, XmlLeftOut, ::testing::ValuesIn(left_out_cases()),
                          [](const auto& info) { return info.param.name; });
 
+std::string utf8_of(char32_t c) {
+    if (c < 0x80) {
+        return std::string(1, static_cast<char>(c));
+    }
+    if (c < 0x800) {
+        return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+// `before` and `after` are ASCII; `c` is one code point of the Basic Multilingual Plane.
+std::string utf16_little_endian(std::string_view before, char32_t c, std::string_view after) {
+    std::string bytes = utf16(before, false);
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+    return bytes + utf16(after, false).substr(2);
+}
+
+// Whether the input is read; what is read must also be read again once written.
+bool reads(XmlReader& reader, const std::string& input) {
+    XmlDocument document;
+    try {
+        document = reader.parse(input);
+    } catch (const XmlParseError&) {
+        return false;
+    }
+    const std::string written = serialize_xml(document, "\n");
+    EXPECT_NO_THROW(reader.parse(written)) << written;
+    return true;
+}
+
+// A name that only UTF-16 or ISO-8859-1 input let through would come out as UTF-8 that no
+// later export can read.
+TEST(XmlNames, EveryEncodingAcceptsTheSameNames) {
+    XmlReader reader;
+    const std::string latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?>";
+    const std::vector<std::pair<std::string, std::string>> places = {
+        {"<", "/>"}, {"<a", "/>"}, {"<r a", "='1'/>"}, {"<r xmlns:p='u' p:a", "='1'/>"}};
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            continue;
+        }
+        for (const auto& [before, after] : places) {
+            const bool in_utf8 = reads(reader, before + utf8_of(c) + after);
+            ASSERT_EQ(reads(reader, utf16_little_endian(before, c, after)), in_utf8)
+                << "U+" << std::hex << static_cast<unsigned>(c) << " after " << before;
+            if (c <= 0xFF) {
+                ASSERT_EQ(reads(reader, latin1 + before + static_cast<char>(c) + after), in_utf8)
+                    << "U+" << std::hex << static_cast<unsigned>(c) << " after " << before;
+            }
+        }
+    }
+    // Only names are held to this; a namespace URI is a value.
+    EXPECT_TRUE(reads(reader, "<r xmlns='urn:\xC2\xAA\xC2\xB5\xC2\xBA'/>"));
+}
+
 TEST(XmlTree, SetAttributeReplacesInPlaceOrAppendsLast) {
     XmlDocument document = parse_xml("<r><s text=\"old\" id=\"1\"/><s id=\"2\" b=\"x\"/></r>");
     const std::vector<XmlNodeId> elements = document.child_elements(document.root(), {"", "s"});
