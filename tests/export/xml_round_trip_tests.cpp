@@ -1,5 +1,6 @@
 #include "export/xml_reader.h"
 #include "export/xml_writer.h"
+#include "tests/support/nested_xml.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -292,15 +293,7 @@ TEST(XmlTree, SetAttributeReplacesInPlaceOrAppendsLast) {
 }
 
 TEST(XmlTree, VeryDeepDocumentParsesWritesAndIsFreedWithoutRecursion) {
-    constexpr int DEPTH = 100'000;
-    std::string input;
-    for (int i = 0; i < DEPTH; ++i) {
-        input += "<a>";
-    }
-    input += "x";
-    for (int i = 0; i < DEPTH; ++i) {
-        input += "</a>";
-    }
+    const std::string input = testing::nested_elements("a", 100'000, "x");
     EXPECT_EQ(serialize_xml(parse_xml(input), "\n"), std::string(DECLARATION) + input);
 }
 

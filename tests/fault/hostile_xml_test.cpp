@@ -3,6 +3,7 @@
 // must never read or fetch anything the file points at.
 #include "export/localization_import.h"
 #include "tests/fault/fault_support.h"
+#include "tests/support/nested_xml.h"
 
 #include <arpa/inet.h>
 #include <expat.h>
@@ -120,14 +121,7 @@ class DeeplyNestedXml : public HostileXml, public ::testing::WithParamInterface<
 
 TEST_P(DeeplyNestedXml, NoStackOverflow) {
     constexpr long LEVELS = 100'000;
-    std::string nest;
-    for (long i = 0; i < LEVELS; ++i) {
-        nest += "<n>";
-    }
-    nest += "deep";
-    for (long i = 0; i < LEVELS; ++i) {
-        nest += "</n>";
-    }
+    const std::string nest = testing::nested_elements("n", LEVELS, "deep");
     const std::string strings = "<strings><string id=\"a\" text=\"old\"/>" +
                                 (GetParam().nest_inside_strings ? nest : "") + "</strings>";
     const std::string original =
@@ -155,7 +149,7 @@ TEST_P(DeeplyNestedXml, NoStackOverflow) {
 INSTANTIATE_TEST_SUITE_P(
     Nesting, DeeplyNestedXml,
     ::testing::Values(DeepCase{"InsideStringsAndRewritten", true, "files=1 strings=1"},
-                    DeepCase{"BeforeStringsAndUntouched", false, "files=0 strings=0"}),
+                      DeepCase{"BeforeStringsAndUntouched", false, "files=0 strings=0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostileXml, BillionLaughsIsSkippedWithinBoundedMemory) {
