@@ -1,4 +1,5 @@
 #include "app/run_app.h"
+#include "data/platform/resolved_path.h"
 
 #include <string>
 #include <system_error>
@@ -24,47 +25,17 @@ std::wstring module_file_name() {
     }
 }
 
-// The final path with every link and junction resolved, without the \\?\ prefix the call adds.
-std::wstring final_path(const std::wstring& path) {
-    const HANDLE file =
-        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return path;
-    }
-    std::wstring buffer(MAX_PATH, L'\0');
-    DWORD length = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                             FILE_NAME_NORMALIZED);
-    if (length >= buffer.size()) {
-        buffer.resize(length + 1);
-        length = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                           FILE_NAME_NORMALIZED);
-    }
-    CloseHandle(file);
-    if (length == 0 || length >= buffer.size()) {
-        return path;
-    }
-    buffer.resize(length);
-    const std::wstring unc_prefix = L"\\\\?\\UNC\\";
-    const std::wstring local_prefix = L"\\\\?\\";
-    if (buffer.rfind(unc_prefix, 0) == 0) {
-        return L"\\\\" + buffer.substr(unc_prefix.size());
-    }
-    if (buffer.rfind(local_prefix, 0) == 0) {
-        return buffer.substr(local_prefix.size());
-    }
-    return buffer;
-}
-
 } // namespace
 
 std::filesystem::path program_directory() {
     const std::wstring module = module_file_name();
+    std::error_code error;
     if (module.empty()) {
-        std::error_code error;
         return std::filesystem::current_path(error);
     }
-    return std::filesystem::path(final_path(module)).parent_path();
+    // Links and junctions on the way resolved, like the POSIX build's /proc/self/exe.
+    const std::filesystem::path executable = platform::resolved_path(module, error);
+    return (error ? std::filesystem::path(module) : executable).parent_path();
 }
 
 } // namespace quorvane

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <system_error>
-#include <windows.h>
+#include "data/platform/windows_error.h"
 
 namespace quorvane::platform {
 
@@ -27,9 +26,5 @@ public:
 private:
     HANDLE handle_;
 };
-
-inline std::error_code last_windows_error() {
-    return {static_cast<int>(GetLastError()), std::system_category()};
-}
 
 } // namespace quorvane::platform
