@@ -1,6 +1,7 @@
 #include "data/overlay.h"
 
 #include "data/atomic_file.h"
+#include "data/platform/native_file.h"
 #include "data/text.h"
 
 #include <array>
@@ -124,6 +125,30 @@ bool is_blank(std::string_view content) {
     return trim(content).empty();
 }
 
+// Moves the file to the first of <file>.bak, <file>.bak2, ... that nothing occupies. False when
+// it had to stay (a folder it may not leave, a lock on Windows); a file already gone is no loss.
+// A folder in the file's place is nobody's edits and no place to write either: it stays.
+bool move_aside(const std::filesystem::path& path) {
+    constexpr int MAX_BACKUPS = 1000;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return true;
+    }
+    if (error || std::filesystem::is_directory(status)) {
+        return false;
+    }
+    for (int number = 1; number <= MAX_BACKUPS; ++number) {
+        std::filesystem::path backup = path;
+        backup += number == 1 ? std::string(".bak") : ".bak" + std::to_string(number);
+        if (std::filesystem::symlink_status(backup, error).type() ==
+            std::filesystem::file_type::not_found) {
+            return platform::rename_without_replacing(path, backup, error);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::string obfuscate_bytes(std::string_view bytes) {
@@ -218,15 +243,30 @@ OverlaySave save_user_overlay(const Rows& rows, const Rows& base_rows,
             if (keep_unusable_file) {
                 return OverlaySave::Kept;
             }
-            std::error_code error;
-            std::filesystem::remove(path, error);
-            return error ? OverlaySave::Failed : OverlaySave::Deleted;
+            return delete_user_overlay(path) ? OverlaySave::Deleted : OverlaySave::Failed;
+        }
+        if (keep_unusable_file && !move_aside(path)) {
+            return OverlaySave::Kept;
         }
         write_file_atomically(path, encode_overlay(rows));
         return OverlaySave::Written;
     } catch (...) {
         return OverlaySave::Failed;
     }
+}
+
+bool delete_user_overlay(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        return true;
+    }
+    if (error || fs::is_directory(status)) {
+        return false;
+    }
+    fs::remove(path, error);
+    return !error;
 }
 
 } // namespace quorvane

@@ -41,9 +41,15 @@ OverlayLoad apply_user_overlay(Rows& rows, const std::filesystem::path& path);
 enum class OverlaySave { Written, Deleted, Kept, Failed };
 
 // Writes the overlay atomically, or deletes it when nothing differs. keep_unusable_file: the
-// file found at start could not be read, so a save without changes must not delete it.
+// file found at start could not be read, so it holds edits nobody has seen: a save without
+// changes leaves it alone, and a save with changes first moves it aside to the first free name
+// of <file>.bak, <file>.bak2, ... (and writes nothing when it cannot).
 // Never throws; the result is only for callers that want to know.
 OverlaySave save_user_overlay(const Rows& rows, const Rows& base_rows,
                               const std::filesystem::path& path, bool keep_unusable_file);
+
+// Deletes the overlay file, or a link in its place; a folder of that name is not the file and
+// stays. False when something is still there.
+bool delete_user_overlay(const std::filesystem::path& path);
 
 } // namespace quorvane

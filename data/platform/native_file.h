@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // The operating system's own file calls, so failures carry the platform's message.
 namespace quorvane::platform {
@@ -13,5 +14,10 @@ std::string read_file(const std::filesystem::path& path);
 // Writes path + ".tmp", flushes it to disk and renames it over path. The fixed temp name lets
 // a crashed save's leftover be overwritten by the next one. Throws std::system_error.
 void replace_file(const std::filesystem::path& path, std::string_view bytes);
+
+// Renames from to to only while nothing exists at to; a name taken meanwhile is never
+// overwritten. Returns false with error set when the rename did not happen.
+bool rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                              std::error_code& error);
 
 } // namespace quorvane::platform

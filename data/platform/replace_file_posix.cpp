@@ -69,4 +69,23 @@ void replace_file(const std::filesystem::path& path, std::string_view bytes) {
     sync_folder(path.parent_path());
 }
 
+bool rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                              std::error_code& error) {
+    error.clear();
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        error.assign(errno, std::generic_category());
+        return false;
+    }
+    // A file system without the flag: a hard link cannot replace either, then the old name goes.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        error.assign(errno, std::generic_category());
+        return false;
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
 } // namespace quorvane::platform

@@ -49,4 +49,15 @@ void replace_file(const std::filesystem::path& path, std::string_view bytes) {
     }
 }
 
+bool rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                              std::error_code& error) {
+    error.clear();
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return true;
+    }
+    error = windows_error_code(::GetLastError());
+    return false;
+}
+
 } // namespace quorvane::platform

@@ -216,6 +216,39 @@ TEST_F(SaveUserOverlay, OverwritesALeftoverTempFile) {
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
 }
 
+// A file that could not be read at start holds edits nobody has seen: the first save with
+// changes moves it aside under a fresh name before writing, so nothing in it is lost.
+TEST_F(SaveUserOverlay, UnreadableFileIsMovedAsideToAFreshName) {
+    write_file(file(), "damaged");
+    write_file(file().string() + ".bak", "an older backup");
+    Rows rows = BASE;
+    ASSERT_EQ(apply_user_overlay(rows, file()), OverlayLoad::Unusable);
+
+    EXPECT_EQ(save_user_overlay(changed(), BASE, file(), true), OverlaySave::Written);
+    EXPECT_EQ(read_file(file().string() + ".bak"), "an older backup");
+    EXPECT_EQ(read_file(file().string() + ".bak2"), "damaged");
+    EXPECT_EQ(read_file(file()), encode_overlay(changed()));
+    EXPECT_FALSE(fs::exists(file().string() + ".bak3"));
+}
+
+TEST_F(SaveUserOverlay, FolderOfTheFilesNameIsNeitherDeletedNorMoved) {
+    fs::create_directory(file());
+    EXPECT_FALSE(delete_user_overlay(file()));
+    EXPECT_EQ(save_user_overlay(BASE, BASE, file(), false), OverlaySave::Failed);
+    EXPECT_EQ(save_user_overlay(changed(), BASE, file(), true), OverlaySave::Kept);
+    EXPECT_TRUE(fs::is_directory(file()));
+    EXPECT_FALSE(fs::exists(file().string() + ".bak"));
+}
+
+TEST_F(SaveUserOverlay, DeleteRemovesAFileOrALinkOnly) {
+    EXPECT_TRUE(delete_user_overlay(file())) << "nothing there is nothing to delete";
+    write_file(dir / "elsewhere", "kept");
+    fs::create_symlink(dir / "elsewhere", file());
+    EXPECT_TRUE(delete_user_overlay(file()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
+    EXPECT_EQ(read_file(dir / "elsewhere"), "kept");
+}
+
 TEST(AtomicFile, ReadsBackWhatWasWritten) {
     TempDir dir;
     std::string bytes = "line\r\nwith \0 NUL and \xFF"s;
@@ -265,6 +298,34 @@ TEST_F(SaveUserOverlayUnprivileged, FailedDeleteIsReported) {
     const Rows rows = {{"k", "s", "base"}};
     EXPECT_EQ(save_user_overlay(rows, rows, file(), false), OverlaySave::Failed);
     EXPECT_EQ(read_file(file()), previous);
+}
+
+TEST_F(SaveUserOverlayUnprivileged, UnreadableFileThatCannotMoveIsNotWrittenOver) {
+    const Rows rows = {{"k", "s", "new"}};
+    const Rows base = {{"k", "s", "base"}};
+    EXPECT_EQ(save_user_overlay(rows, base, file(), true), OverlaySave::Kept);
+    EXPECT_EQ(read_file(file()), previous);
+    EXPECT_FALSE(fs::exists(file().string() + ".bak"));
+    EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
+}
+
+// A file the user may not read (locked, or no read permission) is kept like a damaged one.
+TEST(UnreadableOverlayUnprivileged, IsMovedAsideBeforeTheFirstSave) {
+    TempDir dir;
+    const fs::path file = dir / OVERLAY_FILE_NAME;
+    const std::string previous = encode_overlay({{"k", "s", "earlier edit"}});
+    write_file(file, previous);
+    fs::permissions(file, fs::perms::none);
+    ASSERT_FALSE(std::ifstream(file).is_open()) << "the file is readable: run as non-root";
+    Rows rows = {{"k", "s", "base"}};
+    ASSERT_EQ(apply_user_overlay(rows, file), OverlayLoad::Unusable);
+
+    rows[0].Target = "new edit";
+    EXPECT_EQ(save_user_overlay(rows, {{"k", "s", "base"}}, file, true), OverlaySave::Written);
+    const fs::path backup = file.string() + ".bak";
+    fs::permissions(backup, fs::perms::owner_read);
+    EXPECT_EQ(read_file(backup), previous);
+    EXPECT_EQ(read_file(file), encode_overlay(rows));
 }
 
 } // namespace

@@ -138,6 +138,16 @@ TEST_F(ToolTest, HelpShowsTheWholeText) {
     }
 }
 
+TEST_F(ToolTest, ResetLeavesAFolderOfTheOverlaysName) {
+    std::filesystem::create_directory(overlay_path());
+    open();
+    boxes.answers = {true};
+    press("Obnovit původní");
+    press("Ukončit");
+    EXPECT_EVENTUALLY(tool.isNull());
+    EXPECT_TRUE(std::filesystem::is_directory(overlay_path()));
+}
+
 // Runs as an ordinary user: a folder without write permission keeps its files from deletion.
 TEST(ResetUnprivileged, AFileThatCannotBeDeletedStillResetsTheRows) {
     TempDir dir;
