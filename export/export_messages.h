@@ -27,9 +27,15 @@ inline std::string copy_failed(std::string_view description) {
 inline std::string import_failed(std::string_view description) {
     return "Během importu do XML došlo k chybě:\n" + std::string(description);
 }
+// Why a rewrite into the target would change the original module tree; names both folders.
+inline std::string target_overlaps_source(std::string_view target, std::string_view source) {
+    return "Složka '" + std::string(target) + "' vede do složky '" + std::string(source) +
+           "', leží v ní nebo ji obsahuje. Export nesmí měnit původní soubory hry, proto se nic "
+           "nezapsalo.";
+}
 inline std::string summary(std::size_t files, std::size_t strings) {
-    return "Upraveno souborů: " + std::to_string(files) + "\nCelkem přepsáno řetězců: " +
-           std::to_string(strings);
+    return "Upraveno souborů: " + std::to_string(files) +
+           "\nCelkem přepsáno řetězců: " + std::to_string(strings);
 }
 
 } // namespace quorvane::export_messages

@@ -6,6 +6,7 @@
 #include "export/localization_import.h"
 #include "export/module_copy.h"
 #include "export/path_text.h"
+#include "export/target_check.h"
 
 #include <exception>
 #include <filesystem>
@@ -93,6 +94,7 @@ int export_command(Args args) {
 
     ImportOutcome outcome;
     try {
+        check_target_apart_from_source(parsed->source, parsed->target);
         outcome = import_to_de_from_rows(parsed->target, rows);
     } catch (const std::exception& error) {
         return fail(export_messages::import_failed(error.what()));

@@ -1,3 +1,4 @@
+#include "data/atomic_file.h"
 #include "export/path_text.h"
 #include "export/platform/file_system.h"
 
@@ -129,11 +130,27 @@ void copy_file_contents(const std::filesystem::path& source, const std::filesyst
 
 void overwrite_file(const std::filesystem::path& path, std::string_view bytes) {
     // Written over the old contents and cut to length afterwards: truncating to zero first makes
-    // ext4 force the file out to disk on close, which costs more than the whole rewrite.
-    FileDescriptor out(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    // ext4 force the file out to disk on close, which costs more than the whole rewrite. A link
+    // (symbolic or hard) would carry the write to another name, perhaps in the original
+    // Modules: such a file gets a new file of its own under its name instead.
+    FileDescriptor out(::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
     std::error_code error;
+    struct stat status {};
+    if (out.get() < 0 && errno == ELOOP) {
+        // Opening what the link leads to tells whether writing is allowed, and changes nothing.
+        FileDescriptor probe(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+        if (probe.get() < 0) {
+            throw std::system_error(last_error(), path_to_utf8(path));
+        }
+        write_file_atomically(path, bytes);
+        return;
+    }
     if (out.get() < 0) {
         error = last_error();
+    } else if (::fstat(out.get(), &status) == 0 && status.st_nlink > 1) {
+        out.close();
+        write_file_atomically(path, bytes);
+        return;
     } else if (write_all(out.get(), bytes.data(), bytes.size(), error) &&
                (::ftruncate(out.get(), static_cast<off_t>(bytes.size())) != 0 ||
                 out.close() != 0)) {

@@ -1,3 +1,4 @@
+#include "data/atomic_file.h"
 #include "export/path_text.h"
 #include "export/platform/file_system.h"
 #include "export/platform/windows_handle.h"
@@ -24,6 +25,15 @@ DWORD CALLBACK on_copy_progress(LARGE_INTEGER, LARGE_INTEGER total_transferred, 
     return PROGRESS_CONTINUE;
 }
 
+bool is_linked(const std::filesystem::path& path, HANDLE open_file) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileInformationByHandle(open_file, &info) != 0 && info.nNumberOfLinks > 1;
+}
+
 } // namespace
 
 void copy_file_contents(const std::filesystem::path& source, const std::filesystem::path& target,
@@ -36,12 +46,19 @@ void copy_file_contents(const std::filesystem::path& source, const std::filesyst
 }
 
 void overwrite_file(const std::filesystem::path& path, std::string_view bytes) {
-    // Written over the old contents and cut to length afterwards, as on the other platforms.
+    // Written over the old contents and cut to length afterwards, as on the other platforms. A
+    // link (symbolic or hard) would carry the write to another name, perhaps in the original
+    // Modules: such a file gets a new file of its own under its name instead, once opening
+    // what it leads to has shown that writing is allowed.
     std::error_code error;
     WindowsHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
         error = last_windows_error();
+    } else if (is_linked(path, file.get())) {
+        file.close();
+        write_file_atomically(path, bytes);
+        return;
     }
     while (!error && !bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));

@@ -79,7 +79,10 @@ TEST(LocalizationWalk, RewritesExactlyTheFilesOfDeFolders) {
         EXPECT_EQ(read_file(modules / entry.path), expected);
         expected_files += entry.rewritten ? 1 : 0;
     }
-    EXPECT_EQ(read_file(tree / "outside/linked_file.xml"), one_string_rewritten("through link"));
+    // The link's own name gets the new text; what it leads to stays (it may be the original).
+    EXPECT_FALSE(fs::is_symlink(modules / "M/L/de/link.xml"));
+    EXPECT_EQ(read_file(modules / "M/L/de/link.xml"), one_string_rewritten("through link"));
+    EXPECT_EQ(read_file(tree / "outside/linked_file.xml"), ONE_STRING);
     EXPECT_EQ(read_file(tree / "outside/de/behind_folder_link.xml"), ONE_STRING);
     EXPECT_FALSE(outcome.nothing_to_import);
     EXPECT_EQ(outcome.files, expected_files);
