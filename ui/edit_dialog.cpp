@@ -7,8 +7,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace quorvane {
 
@@ -16,7 +20,8 @@ namespace {
 
 constexpr int MARGIN = 5;
 
-// A text box whose natural size is given in characters and lines of its font.
+// A text box whose natural size is given in characters and lines of its font. Every way of
+// starting a new line gives the same line break: Qt's Shift+Enter would insert U+2028 instead.
 class SizedTextBox : public QPlainTextEdit {
 public:
     SizedTextBox(int columns, int lines, QWidget* parent)
@@ -32,22 +37,77 @@ public:
                 metrics.lineSpacing() * lines + chrome};
     }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && event->modifiers().testFlag(Qt::ShiftModifier)) {
+            QKeyEvent plain(event->type(), event->key(),
+                            event->modifiers() & ~Qt::KeyboardModifiers(Qt::ShiftModifier),
+                            event->text(), event->isAutoRepeat(), event->count());
+            QPlainTextEdit::keyPressEvent(&plain);
+            event->setAccepted(plain.isAccepted());
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
 private:
     int columns;
     int lines;
 };
 
-// The box would turn a CR LF pair into two line breaks; one is what the text means.
-QString box_text(const std::string& text) {
-    QString result = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return result;
+// The box keeps a text as blocks and forgets how each line ended; the row's text must come
+// back as it went in. So each block that an original line break opened remembers that break
+// (as its user state, an index here), and a block the user opens has none and gets "\n".
+const QString LINE_BREAKS[] = {QStringLiteral("\n"),   QStringLiteral("\r\n"),
+                               QStringLiteral("\r"),   QString(QChar::ParagraphSeparator),
+                               QString(QChar(0xFDD0)), QString(QChar(0xFDD1))};
+
+// The length of the line break at position i (0 when there is none) and its index.
+std::pair<qsizetype, int> line_break_at(const QString& text, qsizetype i) {
+    const int count = static_cast<int>(std::size(LINE_BREAKS));
+    for (int form = 1; form < count; ++form) { // CR LF before CR, "\n" last
+        if (QStringView(text).sliced(i).startsWith(LINE_BREAKS[form])) {
+            return {LINE_BREAKS[form].size(), form};
+        }
+    }
+    return text[i] == QLatin1Char('\n') ? std::pair<qsizetype, int>{1, 0}
+                                        : std::pair<qsizetype, int>{0, -1};
 }
 
-// toPlainText() would also turn no-break spaces into plain ones; the raw text keeps them.
+void fill_box(QPlainTextEdit* box, const std::string& utf8) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QString lines;
+    std::vector<int> breaks;
+    for (qsizetype i = 0; i < text.size();) {
+        const auto [length, form] = line_break_at(text, i);
+        if (length == 0) {
+            lines += text[i++];
+            continue;
+        }
+        lines += QLatin1Char('\n');
+        breaks.push_back(form);
+        i += length;
+    }
+    box->setPlainText(lines);
+    QTextBlock block = box->document()->firstBlock().next();
+    for (const int form : breaks) {
+        block.setUserState(form);
+        block = block.next();
+    }
+}
+
+// Block texts are raw: no-break spaces stay, unlike in toPlainText().
 QString box_content(const QPlainTextEdit* box) {
-    QString text = box->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    QString text;
+    for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (block != box->document()->firstBlock()) {
+            const int form = block.userState();
+            text += form >= 0 && form < static_cast<int>(std::size(LINE_BREAKS)) ? LINE_BREAKS[form]
+                                                                                 : LINE_BREAKS[0];
+        }
+        text += block.text();
+    }
     return text;
 }
 
@@ -72,7 +132,7 @@ EditDialog::EditDialog(std::size_t row_position, const TranslationRow& row, QWid
 
     add_label(layout, QStringLiteral("Originál:"), this);
     source = new SizedTextBox(TEXT_COLUMNS, SOURCE_LINES, this);
-    source->setPlainText(box_text(row.Source));
+    fill_box(source, row.Source);
     source->setReadOnly(true);
     source->setFixedHeight(source->sizeHint().height());
     source->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -80,7 +140,7 @@ EditDialog::EditDialog(std::size_t row_position, const TranslationRow& row, QWid
 
     add_label(layout, QStringLiteral("Překlad:"), this);
     translation = new SizedTextBox(TEXT_COLUMNS, TRANSLATION_LINES, this);
-    translation->setPlainText(box_text(row.Target));
+    fill_box(translation, row.Target);
     translation->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(translation, 1);
     layout->addSpacing(MARGIN);

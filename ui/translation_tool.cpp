@@ -5,6 +5,7 @@
 #include "export/export_messages.h"
 #include "export/localization_import.h"
 #include "export/module_copy.h"
+#include "export/target_check.h"
 #include "ui/edit_dialog.h"
 #include "ui/export_progress_dialog.h"
 #include "ui/message_boxes.h"
@@ -139,8 +140,9 @@ QWidget* TranslationTool::create_toolbar() {
 
     const auto add_button = [&](const QString& text, void (TranslationTool::*command)()) {
         auto* button = new QPushButton(text, toolbar);
-        // A click must leave the keyboard focus where it was (in the search field, mostly).
-        button->setFocusPolicy(Qt::TabFocus);
+        // A click must leave the keyboard focus where it was (in the search field, mostly), and
+        // no key may press a button: a stray Space would start an export of the whole game.
+        button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, command);
         layout->addWidget(button, 0, Qt::AlignVCenter);
     };
@@ -245,9 +247,13 @@ void TranslationTool::closeEvent(QCloseEvent* event) {
 }
 
 void TranslationTool::on_close() {
-    // During an export the window is not in a state to stop; deletion is already pending
-    // after the first close.
-    if (exporting || closing) {
+    // An export stopped half-way would leave a partial Modules_new: the request waits for its
+    // end. After the first close, deletion is already pending.
+    if (exporting) {
+        close_after_export = true;
+        return;
+    }
+    if (closing) {
         return;
     }
     closing = true;
@@ -338,8 +344,7 @@ void TranslationTool::on_reset_original() {
     if (!boxes.ask_yes_no(this, RESET_TITLE, RESET_QUESTION)) {
         return;
     }
-    std::error_code ignored;
-    fs::remove(user_overlay_path, ignored);
+    delete_user_overlay(user_overlay_path);
     overlay_unusable = false;
     // Same length and order as before, so no view sees a row that is not there.
     rows = base_rows;
@@ -351,6 +356,13 @@ void TranslationTool::show_help() {
 }
 
 void TranslationTool::on_export() {
+    run_export();
+    if (close_after_export) {
+        on_close();
+    }
+}
+
+void TranslationTool::run_export() {
     namespace messages = export_messages;
     save_user_overlay();
 
@@ -385,6 +397,7 @@ void TranslationTool::on_export() {
     }
     ImportOutcome outcome;
     try {
+        check_target_apart_from_source(source, target);
         outcome = import_to_de_from_rows(target, rows, &progress);
     } catch (const std::exception& failure) {
         progress.finish();

@@ -75,6 +75,7 @@ private:
     QWidget* create_table_area();
     void create_context_menu();
     void select_found_row(std::size_t row);
+    void run_export();
 
     MessageBoxes& boxes;
     RowModel* model = nullptr;
@@ -82,6 +83,8 @@ private:
     // The overlay file found at start could not be read; a save must not delete it.
     bool overlay_unusable = false;
     bool exporting = false;
+    // The window was asked to close while an export ran; it closes once the export is over.
+    bool close_after_export = false;
     bool closing = false;
 };
 

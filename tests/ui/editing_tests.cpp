@@ -1,4 +1,5 @@
 #include "data/overlay.h"
+#include "data/text.h"
 #include "tests/ui/tool_fixture.h"
 
 #include <QClipboard>
@@ -228,6 +229,87 @@ TEST_F(EditingTest, EscapeDoesNotCloseAndEnterStartsALine) {
     EXPECT_EQ(dialog->translation_text(), "Loď na obzoru\ndal\n");
     EXPECT_EQ(tool->rows[0].Target, "Loď na obzoru");
     EXPECT_EQ(QApplication::activeModalWidget(), dialog.data());
+}
+
+struct NewLineKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class NewLineKeyTest : public EditingTest, public ::testing::WithParamInterface<NewLineKey> {};
+
+// Qt's own Shift+Enter inserts U+2028, which would reach the overlay file and the game's XML.
+TEST_P(NewLineKeyTest, EveryWayOfStartingALineGivesALineFeed) {
+    open();
+    QPointer<EditDialog> dialog = double_click_row(0);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    dialog->translation_box()->setFocus();
+    dialog->translation_box()->moveCursor(QTextCursor::End);
+    QTest::keyClick(dialog->translation_box(), GetParam().key, GetParam().modifiers);
+    QTest::keyClicks(dialog->translation_box(), "dal");
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    QTest::mouseClick(dialog->save_button(), Qt::LeftButton);
+    EXPECT_EQ(tool->rows[0].Target, "Loď na obzoru\ndal");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NewLineKeyTest,
+    ::testing::Values(NewLineKey{"Return", Qt::Key_Return, Qt::NoModifier},
+                      NewLineKey{"ShiftReturn", Qt::Key_Return, Qt::ShiftModifier},
+                      NewLineKey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
+                      NewLineKey{"ShiftKeypadEnter", Qt::Key_Enter,
+                                 Qt::ShiftModifier | Qt::KeypadModifier}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LineBreakCase {
+    const char* name;
+    std::string target;
+};
+
+class UntouchedTextTest : public EditingTest,
+                          public ::testing::WithParamInterface<LineBreakCase> {};
+
+// The box holds lines, not line breaks; what the user did not touch must come back as it was,
+// or a mere "Uložit" would change the row, the overlay file and the exported string.
+TEST_P(UntouchedTextTest, SavingAnUntouchedDialogKeepsTheTextExactly) {
+    Rows rows = sample_rows();
+    rows[1].Target = GetParam().target;
+    open(rows);
+    QPointer<EditDialog> dialog = double_click_row(1);
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->save_button(), Qt::LeftButton);
+    EXPECT_EQ(tool->rows[1].Target, trim(GetParam().target));
+    EXPECT_EQ(cell(1, 1), q(trim(GetParam().target)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, UntouchedTextTest,
+    ::testing::Values(LineBreakCase{"CrLf", "Napnout\r\nplachty\r\n\r\nhned"},
+                      LineBreakCase{"LoneCr", "Napnout\rplachty\r\rhned"},
+                      LineBreakCase{"Mixed", "a\nb\r\nc\rd\n\re"},
+                      LineBreakCase{"SeparatorCharacters", "a\u2029b\u2028c\ufdd0d\ufdd1e\u00a0f"},
+                      LineBreakCase{"TrimmedEnds", "\r\n  Napnout\r\nplachty \r"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditingTest, LineBreaksTheUserDidNotTouchKeepTheirForm) {
+    Rows rows = sample_rows();
+    rows[1].Target = "první\r\ndruhý\rtřetí";
+    open(rows);
+    QPointer<EditDialog> dialog = double_click_row(1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QPlainTextEdit* box = dialog->translation_box();
+    box->setFocus();
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, " a dost");
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "ctvrty");
+    box->moveCursor(QTextCursor::Start);
+    box->moveCursor(QTextCursor::EndOfBlock);
+    QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(box, "vlozeny");
+    QTest::mouseClick(dialog->save_button(), Qt::LeftButton);
+    EXPECT_EQ(tool->rows[1].Target, "první\nvlozeny\r\ndruhý\rtřetí a dost\nctvrty");
 }
 
 TEST_F(EditingTest, DialogLayout) {

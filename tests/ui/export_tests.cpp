@@ -127,12 +127,43 @@ TEST_F(ExportTest, FreshCopyIsRewrittenAndSummarised) {
     EXPECT_TRUE(fs::exists(modules_new() / "NavalDLC/SubModule.xml"));
     EXPECT_TRUE(fs::exists(overlay_path())) << "the export saves the overlay first";
 
-    // The close request during the export was ignored; the window still closes normally.
+    // The close request that came during the export waited for its end and its box.
+    EXPECT_EVENTUALLY(tool.isNull());
+    EXPECT_EQ(
+        decode_overlay_to_dict(read_file(overlay_path())).at(std::string(STRINGS_XML) + "::2"),
+        "Vytáhnout plachty");
+}
+
+TEST_F(ExportTest, WindowStaysOpenAfterAnExportWithoutACloseRequest) {
+    make_modules();
+    open(export_rows());
+    press("Export překladu");
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    QTest::qWait(50);
     ASSERT_FALSE(tool.isNull());
     EXPECT_TRUE(tool->isVisible());
     EXPECT_FALSE(tool->export_running());
-    press("Ukončit");
-    EXPECT_EVENTUALLY(tool.isNull());
+}
+
+// Modules_new that leads back into Modules (a link made by hand or a junction) must not become
+// a way to change the game's original files.
+TEST_F(ExportTest, TargetLeadingIntoModulesIsRefusedWithAnError) {
+    make_modules();
+    fs::create_directory_symlink(modules(), modules_new());
+    open(export_rows());
+    boxes.answers = {true};
+    press("Export překladu");
+    ASSERT_EQ(boxes.shown.size(), 2U);
+    EXPECT_EQ(boxes.shown[1].kind, "error");
+    EXPECT_EQ(boxes.shown[1].title, "Chyba");
+    const QString text = boxes.shown[1].text;
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Během importu do XML došlo k chybě:\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdU16String(modules_new().u16string())))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdU16String(modules().u16string())))
+        << text.toStdString();
+    EXPECT_EQ(read_file(modules() / STRINGS_XML), ORIGINAL_XML);
 }
 
 TEST_F(ExportTest, ExistingTargetAnsweredNoChangesNothing) {

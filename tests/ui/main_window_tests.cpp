@@ -238,6 +238,41 @@ TEST_F(MainWindowTest, EmptyTableStillTakesCommands) {
     EXPECT_EQ(boxes.shown[0].title, "Nápověda");
 }
 
+// No key may run a toolbar command: at start nothing a key can press holds the focus, and a
+// click on a button does not hand it one. A stray Space would copy the whole game folder.
+TEST_F(MainWindowTest, StrayKeysRunNoCommand) {
+    write_file(dir / "Modules/NavalDLC/ModuleData/Languages/DE/a.xml", "<base/>");
+    open();
+    const auto press_stray_keys = [&] {
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused != nullptr ? focused : tool.data(), key);
+        }
+    };
+    press_stray_keys();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "Modules_new"));
+    EXPECT_EQ(open_dialog(), nullptr);
+
+    press("Nápověda");
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(qobject_cast<QPushButton*>(QApplication::focusWidget()), nullptr);
+    press_stray_keys();
+    EXPECT_EQ(boxes.shown.size(), 1U);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Modules_new"));
+}
+
+TEST_F(MainWindowTest, EditsOverAnUnreadableOverlayKeepItBeside) {
+    write_file(overlay_path(), "@@@ not base64 @@@");
+    open();
+    tool->update_translation(2, "Zakotvit");
+    press("Ukončit");
+    EXPECT_EVENTUALLY(tool.isNull());
+    EXPECT_EQ(read_file(overlay_path().string() + ".bak"), "@@@ not base64 @@@");
+    EXPECT_EQ(decode_overlay_to_dict(read_file(overlay_path())).at("NavalDLC/de/a.xml::3"),
+              "Zakotvit");
+}
+
 struct CloseCase {
     const char* name;
     const char* file_at_start; // nullptr: no file
