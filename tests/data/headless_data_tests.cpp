@@ -1,5 +1,6 @@
 // Runs the built quorvane-headless on real files, as scripts do.
 #include "data/overlay.h"
+#include "tests/support/headless_program.h"
 #include "tests/support/temp_dir.h"
 
 #include <cstdlib>
@@ -35,7 +36,7 @@ std::string quoted(const std::string& word) {
 }
 
 RunResult run_headless(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string command = quoted(QUORVANE_HEADLESS);
+    std::string command = quoted(testing::headless_program());
     for (const std::string& arg : args) {
         command += " " + quoted(arg);
     }

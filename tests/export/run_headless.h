@@ -1,6 +1,7 @@
 #pragma once
 
 #include "temp_tree.h"
+#include "tests/support/headless_program.h"
 
 #include <filesystem>
 #include <string>
@@ -35,7 +36,7 @@ inline std::string shell_quoted(const std::string& word) {
 // Runs the real quorvane-headless with its output captured in files beside the tree.
 inline HeadlessRun run_headless(const std::vector<std::string>& args,
                                 const std::filesystem::path& scratch) {
-    std::string command = shell_quoted(QUORVANE_HEADLESS);
+    std::string command = shell_quoted(headless_program());
     for (const std::string& arg : args) {
         command += " " + shell_quoted(arg);
     }

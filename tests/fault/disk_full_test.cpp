@@ -6,6 +6,7 @@
 #include "export/localization_import.h"
 #include "export/module_copy.h"
 #include "tests/fault/fault_support.h"
+#include "tests/support/headless_program.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -126,9 +127,9 @@ TEST_P(DiskFull, FailureIsReportedAndSourceUntouched) {
     } else {
         const fs::path table = dir / "table.csv";
         write_file(table, as_csv(long_translations()));
-        const ProgramResult run = run_program(
-            {QUORVANE_HEADLESS, "export", source.string(), target.string(), table.string()},
-            limits);
+        const ProgramResult run = run_program({testing::headless_program(), "export",
+                                               source.string(), target.string(), table.string()},
+                                              limits);
         EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
         EXPECT_EQ(run.out.find("files="), std::string::npos) << "reported success: " << run.out;
         shown = run.err;
@@ -152,8 +153,8 @@ std::string case_name(const ::testing::TestParamInfo<DiskFull::ParamType>& info)
 
 INSTANTIATE_TEST_SUITE_P(Exports, DiskFull,
                          ::testing::Combine(::testing::Values(Fill::Tmpfs, Fill::FileSizeLimit),
-                                          ::testing::Values(Step::Copy, Step::Rewrite),
-                                          ::testing::Values(Layer::Core, Layer::Headless)),
+                                            ::testing::Values(Step::Copy, Step::Rewrite),
+                                            ::testing::Values(Layer::Core, Layer::Headless)),
                          case_name);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "export/localization_import.h"
 #include "export/module_copy.h"
 #include "tests/fault/fault_support.h"
+#include "tests/support/headless_program.h"
 
 #include <fstream>
 #include <functional>
@@ -207,7 +208,7 @@ TEST(ModulesNewIsAFile, HeadlessReuseReportsZeroFiles) {
                "Key,Source,Target\n" + std::string(DE_FILE) + "::ship,Ship,Loď\n");
 
     const ProgramResult run =
-        run_program({QUORVANE_HEADLESS, "export", "--reuse", (dir / "Modules").string(),
+        run_program({testing::headless_program(), "export", "--reuse", (dir / "Modules").string(),
                      (dir / "Modules_new").string(), (dir / "table.csv").string()});
 
     EXPECT_EQ(run.exit_code, 0) << run.err;
