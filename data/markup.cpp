@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory_resource>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -17,7 +18,7 @@ namespace {
 using Kind = MarkupProblem::Kind;
 
 enum class TokenKind {
-    IdPrefix,  // {=…} opening the text: the string's id, which the game strips
+    IdPrefix,  // {=…} opening the text: the string's id, which the game does not show
     Grammar,   // {.…}: a grammar tag for the text around it
     Var,       // {HERO.NAME}
     Other,     // any other brace token
@@ -35,7 +36,10 @@ struct Token {
     std::string_view text;
 };
 
-using Tokens = std::vector<Token>;
+// Lists live in one buffer per check, so that a typical row costs no heap allocation.
+template <typename T> using List = std::pmr::vector<T>;
+
+using Tokens = List<Token>;
 
 struct Finding {
     Kind kind;
@@ -43,23 +47,46 @@ struct Finding {
     std::string_view token;
 };
 
-using Findings = std::vector<Finding>;
+using Findings = List<Finding>;
 
 constexpr std::size_t NOT_FOUND = std::string_view::npos;
 
-bool has_brace(std::string_view text) {
-    return !text.empty() && (std::memchr(text.data(), '{', text.size()) != nullptr ||
-                             std::memchr(text.data(), '}', text.size()) != nullptr);
+std::size_t find_byte(std::string_view text, char byte, std::size_t from) {
+    if (from >= text.size()) {
+        return NOT_FOUND;
+    }
+    const void* found = std::memchr(text.data() + from, byte, text.size() - from);
+    return found == nullptr
+               ? NOT_FOUND
+               : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
-std::size_t find_brace(std::string_view text, std::size_t from) {
-    for (std::size_t pos = from; pos < text.size(); ++pos) {
-        if (text[pos] == '{' || text[pos] == '}') {
-            return pos;
-        }
-    }
-    return NOT_FOUND;
+bool has_brace(std::string_view text) {
+    return find_byte(text, '{', 0) != NOT_FOUND || find_byte(text, '}', 0) != NOT_FOUND;
 }
+
+// The braces of a text from left to right. It looks for each brace with memchr and keeps
+// the hit until it is passed, which is faster than a loop over the bytes.
+class BraceFinder {
+public:
+    explicit BraceFinder(std::string_view text)
+        : text_(text), open_(find_byte(text, '{', 0)), close_(find_byte(text, '}', 0)) {}
+
+    std::size_t next(std::size_t from) {
+        if (open_ < from) {
+            open_ = find_byte(text_, '{', from);
+        }
+        if (close_ < from) {
+            close_ = find_byte(text_, '}', from);
+        }
+        return std::min(open_, close_);
+    }
+
+private:
+    std::string_view text_;
+    std::size_t open_;
+    std::size_t close_;
+};
 
 // Whether test(c) holds for every code point; a byte that begins no valid sequence is c < 0.
 template <typename Test> bool all_code_points(std::string_view text, Test test) {
@@ -141,11 +168,12 @@ std::string_view expression_of(const Token& opener) {
     return opener.text.substr(2, opener.text.size() - 3);
 }
 
-Tokens scan_tokens(std::string_view text) {
-    Tokens tokens;
-    std::size_t pos = find_brace(text, 0);
+Tokens scan_tokens(std::string_view text, std::pmr::memory_resource* memory) {
+    Tokens tokens(memory);
+    BraceFinder braces(text);
+    std::size_t pos = braces.next(0);
     while (pos != NOT_FOUND) {
-        const std::size_t next = find_brace(text, pos + 1);
+        const std::size_t next = braces.next(pos + 1);
         if (text[pos] == '}' || next == NOT_FOUND || text[next] == '{') {
             tokens.push_back({TokenKind::Stray, pos, text.substr(pos, 1)});
             pos = next;
@@ -155,14 +183,16 @@ Tokens scan_tokens(std::string_view text) {
         // Leading white space is not part of the text: the translation is checked trimmed.
         const bool opens_text = tokens.empty() && trimmed(text.substr(0, pos)).empty();
         tokens.push_back({kind_of(token.substr(1, token.size() - 2), opens_text), pos, token});
-        pos = find_brace(text, next + 1);
+        pos = braces.next(next + 1);
     }
     return tokens;
 }
 
+// Equal texts stay in their order of position.
 void sort_by_text(Tokens& tokens) {
-    // Stable, so that equal texts keep their order of position.
-    std::ranges::stable_sort(tokens, {}, &Token::text);
+    std::ranges::sort(tokens, [](const Token& a, const Token& b) {
+        return a.text != b.text ? a.text < b.text : a.pos < b.pos;
+    });
 }
 
 void sort_by_position(Tokens& tokens) {
@@ -175,8 +205,8 @@ Tokens structure_faults(const Tokens& tokens) {
         const Token* opener;
         bool has_else;
     };
-    std::vector<Block> open;
-    Tokens faults;
+    List<Block> open(tokens.get_allocator());
+    Tokens faults(tokens.get_allocator());
     const auto top_is = [&](TokenKind kind) {
         return !open.empty() && open.back().opener->kind == kind;
     };
@@ -213,7 +243,7 @@ Tokens structure_faults(const Tokens& tokens) {
 }
 
 Tokens strays(const Tokens& tokens) {
-    Tokens found;
+    Tokens found(tokens.get_allocator());
     std::ranges::copy_if(tokens, std::back_inserter(found),
                          [](const Token& token) { return token.kind == TokenKind::Stray; });
     return found;
@@ -226,7 +256,7 @@ Tokens without_faults_of_source(Tokens target, Tokens source) {
     }
     sort_by_text(target);
     sort_by_text(source);
-    Tokens kept;
+    Tokens kept(target.get_allocator());
     auto from_source = source.begin();
     for (auto it = target.begin(); it != target.end();) {
         const std::string_view text = it->text;
@@ -267,22 +297,27 @@ struct Tally {
     std::size_t count;
 };
 
-using Tallies = std::vector<Tally>; // sorted by text
+using Tallies = List<Tally>; // sorted by text
 
 Tallies tally_names(const Tokens& tokens) {
-    Tokens names;
-    std::ranges::copy_if(tokens, std::back_inserter(names), [](const Token& token) {
-        return token.kind == TokenKind::Var || token.kind == TokenKind::Other;
-    });
-    sort_by_text(names);
-    Tallies tallies;
-    for (const Token& name : names) {
-        if (!tallies.empty() && tallies.back().text == name.text) {
-            ++tallies.back().count;
-        } else {
-            tallies.push_back({name.text, name.kind, name.pos, 1});
+    Tallies tallies(tokens.get_allocator());
+    for (const Token& token : tokens) {
+        if (token.kind == TokenKind::Var || token.kind == TokenKind::Other) {
+            tallies.push_back({token.text, token.kind, token.pos, 1});
         }
     }
+    std::ranges::sort(tallies, [](const Tally& a, const Tally& b) {
+        return a.text != b.text ? a.text < b.text : a.first_pos < b.first_pos;
+    });
+    std::size_t kept = 0;
+    for (const Tally& tally : tallies) {
+        if (kept > 0 && tallies[kept - 1].text == tally.text) {
+            ++tallies[kept - 1].count;
+        } else {
+            tallies[kept++] = tally;
+        }
+    }
+    tallies.resize(kept);
     return tallies;
 }
 
@@ -331,10 +366,11 @@ std::string_view root_of(std::string_view name) {
 
 // What the source's conditions and plurals test, and the roots its names start from.
 struct SourceTests {
-    std::vector<std::string_view> openers; // sorted
-    std::vector<std::string_view> roots;   // sorted
+    List<std::string_view> openers; // sorted
+    List<std::string_view> roots;   // sorted
 
-    explicit SourceTests(const Tokens& source) {
+    explicit SourceTests(const Tokens& source)
+        : openers(source.get_allocator()), roots(source.get_allocator()) {
         for (const Token& token : source) {
             if (is_opener(token)) {
                 openers.push_back(token.text);
@@ -361,7 +397,7 @@ struct SourceTests {
 };
 
 void add_condition_findings(Findings& findings, const Tokens& source, const Tokens& target) {
-    Tokens openers;
+    Tokens openers(target.get_allocator());
     std::ranges::copy_if(target, std::back_inserter(openers), is_opener);
     if (openers.empty()) {
         return;
@@ -377,7 +413,7 @@ void add_condition_findings(Findings& findings, const Tokens& source, const Toke
     }
 }
 
-MarkupProblems in_report_order(Findings findings) {
+MarkupProblems in_report_order(Findings& findings) {
     std::ranges::sort(findings, [](const Finding& a, const Finding& b) {
         return a.kind != b.kind ? a.kind < b.kind : a.pos < b.pos;
     });
@@ -401,13 +437,16 @@ MarkupProblems markup_problems(std::string_view source, std::string_view target)
     if (!has_brace(source) && !has_brace(target)) {
         return {};
     }
-    const Tokens source_tokens = scan_tokens(source);
-    const Tokens target_tokens = scan_tokens(target);
-    Findings findings;
+    // Room for the lists of a typical row; longer texts go on to the heap.
+    std::array<std::byte, 4096> buffer;
+    std::pmr::monotonic_buffer_resource memory(buffer.data(), buffer.size());
+    const Tokens source_tokens = scan_tokens(source, &memory);
+    const Tokens target_tokens = scan_tokens(target, &memory);
+    Findings findings(&memory);
     add_name_findings(findings, source_tokens, target_tokens);
     add_condition_findings(findings, source_tokens, target_tokens);
     add_structure_findings(findings, source_tokens, target_tokens);
-    return in_report_order(std::move(findings));
+    return in_report_order(findings);
 }
 
 MarkupProblems row_markup_problems(const TranslationRow& row) {
