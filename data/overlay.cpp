@@ -222,6 +222,11 @@ OverlayLoad apply_user_overlay(Rows& rows, const std::filesystem::path& path) {
     if (map.empty()) {
         return OverlayLoad::Unusable;
     }
+    apply_overlay_map(rows, map);
+    return OverlayLoad::Applied;
+}
+
+void apply_overlay_map(Rows& rows, const OverlayMap& map) {
     std::unordered_map<std::string_view, std::size_t> last_row_of;
     last_row_of.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -233,7 +238,6 @@ OverlayLoad apply_user_overlay(Rows& rows, const std::filesystem::path& path) {
             rows[found->second].Target = translation;
         }
     }
-    return OverlayLoad::Applied;
 }
 
 OverlaySave save_user_overlay(const Rows& rows, const Rows& base_rows,

@@ -38,6 +38,9 @@ enum class OverlayLoad {
 
 OverlayLoad apply_user_overlay(Rows& rows, const std::filesystem::path& path);
 
+// Sets each entry's translation as the Target of the last row with its key.
+void apply_overlay_map(Rows& rows, const OverlayMap& map);
+
 enum class OverlaySave { Written, Deleted, Kept, Failed };
 
 // Writes the overlay atomically, or deletes it when nothing differs. keep_unusable_file: the

@@ -74,12 +74,6 @@ std::size_t sequence_length(std::string_view bytes, std::size_t pos, char32_t* c
     return length;
 }
 
-bool is_trimmed_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
-           c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
-           c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 // Decodes the code point that ends just before `end`; returns its start, or `end` when the
 // bytes there are not a valid sequence.
 std::size_t start_of_last(std::string_view text, std::size_t begin, std::size_t end,
@@ -106,25 +100,35 @@ bool is_ascii(std::string_view text) {
 
 } // namespace
 
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
+           c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 std::string trim(std::string_view text) {
+    return std::string(trimmed(text));
+}
+
+std::string_view trimmed(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
     char32_t c = NOT_DECODED;
     while (begin < end) {
         const std::size_t length = sequence_length(text, begin, &c);
-        if (length == 0 || !is_trimmed_space(c)) {
+        if (length == 0 || !is_white_space(c)) {
             break;
         }
         begin += length;
     }
     while (end > begin) {
         const std::size_t start = start_of_last(text, begin, end, &c);
-        if (start == end || !is_trimmed_space(c)) {
+        if (start == end || !is_white_space(c)) {
             break;
         }
         end = start;
     }
-    return std::string(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
 }
 
 std::string to_lower(std::string_view text) {

@@ -6,10 +6,15 @@
 
 namespace quorvane {
 
-// Strips the white space the whole program agrees on (U+0009..U+000D, U+001C..U+001F, U+0020,
-// U+0085, U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000) from both ends
-// of a UTF-8 text.
+// The white space the whole program agrees on: U+0009..U+000D, U+001C..U+001F, U+0020, U+0085,
+// U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
+bool is_white_space(char32_t c);
+
+// Strips that white space from both ends of a UTF-8 text.
 std::string trim(std::string_view text);
+
+// The same as trim, as a view into text, for callers that must not allocate.
+std::string_view trimmed(std::string_view text);
 
 // Unicode default lowercase with full mappings and the final-sigma rule (ICU root locale).
 std::string to_lower(std::string_view text);

@@ -11,6 +11,7 @@ using Args = std::span<const std::string_view>;
 int rows_command(Args args);   // rows TABLE.csv [OVERLAY_FILE]
 int decode_command(Args args); // decode OVERLAY_FILE
 int match_command(Args args);  // match TABLE.csv TEXT
+int check_command(Args args);  // check TABLE.csv [OVERLAY_FILE]
 int export_command(Args args); // export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]
 
 } // namespace quorvane::headless

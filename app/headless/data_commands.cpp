@@ -1,8 +1,9 @@
-// The data commands of quorvane-headless: the table, the overlay and the search as the
-// window uses them, printed for scripts.
+// The data commands of quorvane-headless: the table, the overlay, the search and the markup
+// check as the window uses them, printed for scripts.
 #include "commands.h"
 #include "data/atomic_file.h"
 #include "data/base_table.h"
+#include "data/markup.h"
 #include "data/overlay.h"
 #include "data/search_index.h"
 #include "data/text.h"
@@ -52,6 +53,32 @@ std::optional<Rows> load_table(std::string_view file) {
         std::cerr << error.what() << "\n";
         return std::nullopt;
     }
+}
+
+// Lays the overlay over the rows, or tells on stderr that the file cannot be read; a file
+// that decodes to nothing changes no row.
+bool apply_overlay_file(Rows& rows, std::string_view file) {
+    try {
+        apply_overlay_map(rows, decode_overlay_to_dict(read_whole_file(path_of(file))));
+        return true;
+    } catch (const std::system_error& error) {
+        std::cerr << error.what() << "\n";
+        return false;
+    }
+}
+
+void append_problems(std::string& out, std::string_view key, const MarkupProblems& problems) {
+    out += "{\"Key\": ";
+    append_json_string(out, key);
+    out += ", \"Problems\": [";
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        out += i == 0 ? "[" : ", [";
+        append_json_string(out, markup_problem_name(problems[i].kind));
+        out += ", ";
+        append_json_string(out, problems[i].token);
+        out += ']';
+    }
+    out += "]}\n";
 }
 
 } // namespace
@@ -127,6 +154,28 @@ int match_command(Args args) {
     }
     print(out);
     return 0;
+}
+
+int check_command(Args args) {
+    if (args.size() != 1 && args.size() != 2) {
+        return usage("check TABLE.csv [OVERLAY_FILE]");
+    }
+    std::optional<Rows> rows = load_table(args[0]);
+    if (!rows) {
+        return 1;
+    }
+    if (args.size() == 2 && !apply_overlay_file(*rows, args[1])) {
+        return 1;
+    }
+    std::string out;
+    for (const TranslationRow& row : *rows) {
+        const MarkupProblems problems = row_markup_problems(row);
+        if (!problems.empty()) {
+            append_problems(out, row.Key, problems);
+        }
+    }
+    print(out);
+    return out.empty() ? 0 : 3;
 }
 
 } // namespace quorvane::headless

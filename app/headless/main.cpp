@@ -11,6 +11,7 @@ constexpr std::string_view USAGE =
     "usage: quorvane-headless rows TABLE.csv [OVERLAY_FILE]\n"
     "       quorvane-headless decode OVERLAY_FILE\n"
     "       quorvane-headless match TABLE.csv TEXT\n"
+    "       quorvane-headless check TABLE.csv [OVERLAY_FILE]\n"
     "       quorvane-headless export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]\n";
 
 struct Command {
@@ -19,9 +20,8 @@ struct Command {
 };
 
 constexpr Command COMMANDS[] = {
-    {"rows", quorvane::headless::rows_command},
-    {"decode", quorvane::headless::decode_command},
-    {"match", quorvane::headless::match_command},
+    {"rows", quorvane::headless::rows_command},     {"decode", quorvane::headless::decode_command},
+    {"match", quorvane::headless::match_command},   {"check", quorvane::headless::check_command},
     {"export", quorvane::headless::export_command},
 };
 

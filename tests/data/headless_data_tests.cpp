@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef _WIN32
@@ -101,6 +102,7 @@ class HeadlessFailure : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(HeadlessFailure, ExitsWithAMessage) {
     TempDir dir;
     write_file(dir / "bad.csv", "Key,Source,Target\nk,\xFF,t\n");
+    write_file(dir / "good.csv", "Key,Source,Target\nk,{A},{A}\n");
     std::vector<std::string> args;
     for (const std::string& arg : GetParam().args) {
         args.push_back(arg.starts_with("@") ? (dir.path().string() + arg.substr(1)) : arg);
@@ -126,6 +128,23 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"RowsTooMany", {"rows", "a", "b", "c"}, 2, "usage:"},
                       FailureCase{"DecodeWithoutFile", {"decode"}, 2, "usage:"},
                       FailureCase{"MatchWithoutText", {"match", "@/bad.csv"}, 2, "usage:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Check, HeadlessFailure,
+    ::testing::Values(
+        FailureCase{"MissingTable",
+                    {"check", "@/naval_dlc_export.csv"},
+                    1,
+                    "Soubor naval_dlc_export.csv nebyl nalezen."},
+        FailureCase{"InvalidTable", {"check", "@/bad.csv"}, 1, "UTF-8"},
+        FailureCase{"MissingOverlay", {"check", "@/good.csv", "@/none.dat"}, 1, "none.dat"},
+        FailureCase{"OverlayIsAFolder", {"check", "@/good.csv", "@"}, 1, "quorvane-test-"},
+        FailureCase{"WithoutTable", {"check"}, 2, "usage:"},
+        FailureCase{"TooMany",
+                    {"check", "a", "b", "c"},
+                    2,
+                    "usage: quorvane-headless check TABLE.csv [OVERLAY_FILE]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeadlessCommand, DecodePrintsTheMapInKeyOrder) {
@@ -166,6 +185,76 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeadlessMatch,
                                            MatchCase{"KeyNotSearched", "dup", ""},
                                            MatchCase{"BlankPrintsNothing", " \t\xE3\x80\x80", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+const std::string CHECK_TABLE =
+    "Key,Source,Target\r\n"
+    "fine,{HERO.NAME} came,{HERO.NAME} přišel\r\n"
+    "untranslated,{HERO.NAME} came,\r\n"
+    "names,\"{A}, {A} and {B}\",{A} a {C} {X Y}\r\n"
+    "\"if \"\"x\"\"\",{?IS_FEMALE}her{?}his{\\?},{?GENDER}její{?}jeho{\\?} {\r\n"
+    "blocks,{@N}ships{\\@},{@N}lodě{\\?}\r\n"
+    "blank,{A},\" \t \"\r\n";
+
+// The lines check prints for the rows of CHECK_TABLE.
+const std::string FINE_LINE =
+    R"({"Key": "fine", "Problems": [["missing", "{HERO.NAME}"], ["extra", "{HERO}"]]})"
+    "\n";
+const std::string UNTRANSLATED_LINE =
+    R"({"Key": "untranslated", "Problems": [["missing", "{HERO.NAME}"]]})"
+    "\n";
+const std::string NAMES_LINE =
+    R"({"Key": "names", "Problems": [["missing", "{B}"], ["extra", "{C}"], )"
+    R"(["count", "{A}"], ["malformed", "{X Y}"]]})"
+    "\n";
+const std::string IF_LINE =
+    R"({"Key": "if \"x\"", "Problems": [["condition", "{?GENDER}"], ["stray", "{"]]})"
+    "\n";
+const std::string BLOCKS_LINE =
+    R"({"Key": "blocks", "Problems": [["unbalanced", "{@N}"], ["unbalanced", "{\\?}"]]})"
+    "\n";
+
+class HeadlessCheck : public ::testing::Test {
+protected:
+    void SetUp() override { write_file(table, CHECK_TABLE); }
+
+    RunResult check_with_overlay(std::string_view content) {
+        write_file(overlay, content);
+        return run_headless(dir, {"check", table.string(), overlay.string()});
+    }
+
+    TempDir dir;
+    std::filesystem::path table = dir / "table.csv";
+    std::filesystem::path overlay = dir / "overlay.dat";
+};
+
+TEST_F(HeadlessCheck, PrintsEachRowWithProblems) {
+    const RunResult run = run_headless(dir, {"check", table.string()});
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    EXPECT_EQ(run.out, NAMES_LINE + IF_LINE + BLOCKS_LINE);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(HeadlessCheck, ChecksTheRowsWithTheOverlayLaidOver) {
+    const RunResult run = check_with_overlay(
+        obfuscate_bytes("names\t{A} {A} {B}\nfine\t{HERO} přišel\nuntranslated\tbezejmenný\n"));
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    EXPECT_EQ(run.out, FINE_LINE + UNTRANSLATED_LINE + IF_LINE + BLOCKS_LINE);
+}
+
+TEST_F(HeadlessCheck, ExitsZeroWhenEveryRowIsFine) {
+    const RunResult run = check_with_overlay(obfuscate_bytes(
+        "names\t{A} {A} {B}\nif \"x\"\t{?IS_FEMALE}její{?}jeho{\\?}\nblocks\t{@N}lodě{\\@}\n"));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(HeadlessCheck, TakesAnOverlayThatDecodesToNothing) {
+    for (const std::string_view content : {"", "not base64!"}) {
+        const RunResult run = check_with_overlay(content);
+        EXPECT_EQ(run.exit_code, 3) << run.err;
+        EXPECT_EQ(run.out, NAMES_LINE + IF_LINE + BLOCKS_LINE);
+    }
+}
 
 } // namespace
 } // namespace quorvane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "translation_row.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane {
+
+// One fault of a translation's game markup (the brace tokens such as {HERO.NAME},
+// {?IS_FEMALE}…{?}…{\?} or {@PLURAL}…{\@}) against its original.
+struct MarkupProblem {
+    enum class Kind {
+        Missing,    // a variable or other token of the original is gone
+        Extra,      // a variable the original does not have
+        Count,      // a token kept, but fewer times than in the original
+        Malformed,  // a token that is no variable and not in the original
+        Condition,  // a condition or plural that tests what the original does not know
+        Unbalanced, // a block opener, else or closer out of place
+        Stray,      // a brace that opens or closes no token
+    };
+
+    Kind kind;
+    std::string token; // with its braces; the brace alone for Stray
+
+    bool operator==(const MarkupProblem&) const = default;
+};
+
+using MarkupProblems = std::vector<MarkupProblem>;
+
+// "missing", "extra", "count", "malformed", "condition", "unbalanced" or "stray".
+std::string_view markup_problem_name(MarkupProblem::Kind kind);
+
+// The target's faults against the source, ordered by kind and then by position. Faults that
+// the source has itself are not counted against the target, so a target equal to its source
+// has none. Texts without braces are checked without allocating.
+MarkupProblems markup_problems(std::string_view source, std::string_view target);
+
+// A row is checked once its translation is not blank: its trimmed Target against its Source.
+MarkupProblems row_markup_problems(const TranslationRow& row);
+
+} // namespace quorvane
