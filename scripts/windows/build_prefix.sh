@@ -200,9 +200,10 @@ build_qt() {
         -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON
 }
 
-# Files only qmake, pkg-config or icu-config read; they would carry paths of the build.
+# Files only qmake, pkg-config or icu-config read; they would carry paths of the build (the
+# qt_ext_*.pri files name Qt's bundled sources, for instance).
 tidy_prefix() {
-    find "$prefix" \( -name '*.prl' -o -name '*.la' \) -delete
+    find "$prefix" \( -name '*.prl' -o -name '*.la' -o -path '*/mkspecs/modules/*.pri' \) -delete
     rm -rf "$prefix/lib/pkgconfig" "$prefix/lib/icu" "$prefix/bin/icu-config" \
         "$prefix/share/man"
     local leaks
