@@ -1,7 +1,10 @@
 #include "ui/row_model.h"
 
+#include "data/markup.h"
+
 #include <QBrush>
 #include <QColor>
+#include <string_view>
 
 namespace quorvane {
 
@@ -10,13 +13,52 @@ namespace {
 const QColor EVEN_ROW_BACKGROUND(0xf1, 0xf1, 0xf1);
 const QColor ODD_ROW_BACKGROUND(0xff, 0xff, 0xff);
 
-QString to_qstring(const std::string& text) {
+QString to_qstring(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString problem_line(const MarkupProblem& problem) {
+    const QString token = to_qstring(problem.token);
+    switch (problem.kind) {
+    case MarkupProblem::Kind::Missing:
+        return QStringLiteral("chybí %1").arg(token);
+    case MarkupProblem::Kind::Extra:
+        return QStringLiteral("navíc %1 – v originálu není").arg(token);
+    case MarkupProblem::Kind::Count:
+        return QStringLiteral("%1 je tu méněkrát než v originálu").arg(token);
+    case MarkupProblem::Kind::Malformed:
+        return QStringLiteral("poškozená značka %1").arg(token);
+    case MarkupProblem::Kind::Condition:
+        return QStringLiteral("podmínka %1 v originálu není").arg(token);
+    case MarkupProblem::Kind::Unbalanced:
+        return QStringLiteral("nespárovaná značka %1").arg(token);
+    case MarkupProblem::Kind::Stray:
+        return QStringLiteral("osamocená závorka %1").arg(token);
+    }
+    return token;
+}
+
+// Empty when the markup is sound; the rows are checked as they are drawn, so start-up costs
+// nothing and edits show at once.
+QString problems_tooltip(const TranslationRow& row) {
+    const MarkupProblems problems = row_markup_problems(row);
+    if (problems.empty()) {
+        return {};
+    }
+    QString text = QStringLiteral("Značky překladu neodpovídají originálu:");
+    for (const MarkupProblem& problem : problems) {
+        text += QLatin1Char('\n') + problem_line(problem);
+    }
+    return text;
 }
 
 } // namespace
 
-RowModel::RowModel(Rows& rows, QObject* parent) : QAbstractTableModel(parent), rows_(rows) {}
+const QColor RowModel::MARKUP_PROBLEM_TEXT(0xc0, 0x00, 0x00);
+const QColor RowModel::EDITED_TEXT(0x1a, 0x3a, 0x8c);
+
+RowModel::RowModel(Rows& rows, const Rows* base_rows, QObject* parent)
+    : QAbstractTableModel(parent), rows_(rows), base_rows_(base_rows) {}
 
 int RowModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -30,11 +72,16 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    const TranslationRow& row = rows_[static_cast<std::size_t>(index.row())];
+    const auto position = static_cast<std::size_t>(index.row());
+    const TranslationRow& row = rows_[position];
+    const bool translation = index.column() == static_cast<int>(Column::Translation);
     switch (role) {
     case Qt::DisplayRole:
-        return to_qstring(index.column() == static_cast<int>(Column::Original) ? row.Source
-                                                                               : row.Target);
+        return to_qstring(translation ? row.Target : row.Source);
+    case Qt::ForegroundRole:
+        return translation ? translation_colour(row, position) : QVariant();
+    case Qt::ToolTipRole:
+        return translation ? QVariant(problems_tooltip(row)) : QVariant();
     case Qt::BackgroundRole:
         return QBrush(index.row() % 2 == 0 ? EVEN_ROW_BACKGROUND : ODD_ROW_BACKGROUND);
     case Qt::TextAlignmentRole:
@@ -57,6 +104,17 @@ QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role
     return {};
 }
 
+QVariant RowModel::translation_colour(const TranslationRow& row, std::size_t position) const {
+    if (!row_markup_problems(row).empty()) {
+        return QBrush(MARKUP_PROBLEM_TEXT);
+    }
+    if (base_rows_ != nullptr && position < base_rows_->size() &&
+        (*base_rows_)[position].Target != row.Target) {
+        return QBrush(EDITED_TEXT);
+    }
+    return {};
+}
+
 QModelIndex RowModel::index_of(std::size_t row, Column column) const {
     return index(static_cast<int>(row), static_cast<int>(column));
 }
@@ -64,7 +122,7 @@ QModelIndex RowModel::index_of(std::size_t row, Column column) const {
 void RowModel::set_target(std::size_t row, const std::string& text) {
     rows_.at(row).Target = text;
     const QModelIndex cell = index_of(row, Column::Translation);
-    emit dataChanged(cell, cell, {Qt::DisplayRole});
+    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole});
 }
 
 void RowModel::reset_rows() {

@@ -3,20 +3,26 @@
 #include "data/translation_row.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <cstddef>
 
 namespace quorvane {
 
 // The working rows as a two-column table. An item's row number is the row's position in the
-// list, which is the row's identity for every command.
+// list, which is the row's identity for every command. A translation whose game markup does
+// not match its original is drawn red and tells why in its tooltip; one the user changed from
+// its base row is drawn dark blue.
 class RowModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     enum class Column { Original = 0, Translation = 1 };
     static constexpr int COLUMN_COUNT = 2;
+    static const QColor MARKUP_PROBLEM_TEXT;
+    static const QColor EDITED_TEXT;
 
-    explicit RowModel(Rows& rows, QObject* parent = nullptr);
+    // base_rows, when given, are the rows as loaded (same length and order), to tell edits.
+    explicit RowModel(Rows& rows, const Rows* base_rows = nullptr, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,7 +37,10 @@ public:
     void reset_rows();
 
 private:
-    Rows& rows_; // not owned: the window's working rows
+    QVariant translation_colour(const TranslationRow& row, std::size_t position) const;
+
+    Rows& rows_;            // not owned: the window's working rows
+    const Rows* base_rows_; // not owned; may be null
 };
 
 } // namespace quorvane

@@ -1,10 +1,14 @@
 #include "ui/row_view.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QToolTip>
 #include <algorithm>
 
 namespace quorvane {
@@ -102,6 +106,44 @@ std::optional<std::size_t> RowView::row_at(int viewport_y) const {
         return std::nullopt;
     }
     return static_cast<std::size_t>(index.row());
+}
+
+QString RowView::tooltip_text(const QModelIndex& index) const {
+    QString tooltip = index.data(Qt::ToolTipRole).toString();
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (shows_part_of(index, text)) {
+        tooltip += tooltip.isEmpty() ? text : QStringLiteral("\n\n") + text;
+    }
+    return tooltip;
+}
+
+// A fixed row height shows one line, and a column narrower than the text cuts it off.
+bool RowView::shows_part_of(const QModelIndex& index, const QString& text) const {
+    static const QRegularExpression LINE_BREAK(QStringLiteral(R"([\r\n\x{2028}\x{2029}])"));
+    if (text.contains(LINE_BREAK)) {
+        return true;
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return itemDelegateForIndex(index)->sizeHint(option, index).width() >
+           columnWidth(index.column());
+}
+
+bool RowView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QTreeView::viewportEvent(event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    const QString text = index.isValid() ? tooltip_text(index) : QString();
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    // As plain text: game texts carry tags such as <img src=...> that are not for the tooltip.
+    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal),
+                       viewport(), visualRect(index));
+    return true;
 }
 
 QItemSelectionModel::SelectionFlags RowView::selectionCommand(const QModelIndex& index,

@@ -28,6 +28,10 @@ public:
     // The row drawn at this height of the viewport, or none (header, empty area below).
     std::optional<std::size_t> row_at(int viewport_y) const;
 
+    // What hovering the cell shows: the model's own tooltip (the markup problems of a
+    // translation), then the whole text when the cell cuts it off or it has line breaks.
+    QString tooltip_text(const QModelIndex& index) const;
+
 signals:
     void edit_requested();
     void copy_requested();
@@ -42,8 +46,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    bool shows_part_of(const QModelIndex& index, const QString& text) const;
     void share_width_change();
     void keep_total_width(int section, int old_size, int new_size);
     void set_column_widths(int first, int second);

@@ -180,7 +180,7 @@ QWidget* TranslationTool::create_table_area() {
     grid->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
     grid->setSpacing(0);
 
-    model = new RowModel(rows, this);
+    model = new RowModel(rows, &base_rows, this);
     tree = new RowView(area);
     tree->setModel(model);
     auto* vertical = new QScrollBar(Qt::Vertical, area);

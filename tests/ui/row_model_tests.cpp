@@ -85,6 +85,82 @@ TEST_F(RowModelTest, ResetShowsReplacedRows) {
         << ModelTesterLog::messages().join("\n").toStdString();
 }
 
+enum class Colour { Plain, Edited, Problem };
+
+struct MarkupCase {
+    const char* name;
+    TranslationRow row;
+    std::string base_target;
+    Colour colour;
+    const char* tooltip;
+};
+
+class RowModelMarkup : public ::testing::TestWithParam<MarkupCase> {};
+
+// Only the translation cell tells; the original and every background stay as they are.
+TEST_P(RowModelMarkup, TranslationCellShowsEditsAndBrokenMarkup) {
+    const MarkupCase& c = GetParam();
+    Rows rows = {c.row};
+    const Rows base = {{c.row.Key, c.row.Source, c.base_target}};
+    RowModel model(rows, &base);
+    const QModelIndex translation = model.index(0, 1);
+    const QVariant colour = translation.data(Qt::ForegroundRole);
+    switch (c.colour) {
+    case Colour::Plain:
+        EXPECT_FALSE(colour.isValid());
+        break;
+    case Colour::Edited:
+        EXPECT_EQ(colour.value<QBrush>().color(), RowModel::EDITED_TEXT);
+        break;
+    case Colour::Problem:
+        EXPECT_EQ(colour.value<QBrush>().color(), RowModel::MARKUP_PROBLEM_TEXT);
+        break;
+    }
+    EXPECT_EQ(translation.data(Qt::ToolTipRole).toString(), q(c.tooltip));
+    EXPECT_FALSE(model.index(0, 0).data(Qt::ForegroundRole).isValid());
+    EXPECT_FALSE(model.index(0, 0).data(Qt::ToolTipRole).isValid());
+    EXPECT_EQ(translation.data(Qt::BackgroundRole).value<QBrush>().color(), QColor("#f1f1f1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowModelMarkup,
+    ::testing::Values(
+        MarkupCase{"SoundAndUnchanged",
+                   {"k", "{HERO.NAME} sails", "{HERO.NAME} pluje"},
+                   "{HERO.NAME} pluje",
+                   Colour::Plain,
+                   ""},
+        MarkupCase{"SoundAndEdited",
+                   {"k", "{HERO.NAME} sails", "{HERO.NAME} odplouvá"},
+                   "{HERO.NAME} pluje",
+                   Colour::Edited,
+                   ""},
+        MarkupCase{"BrokenWinsOverEdited",
+                   {"k", "{HERO.NAME} sails", "{HRDINA} odplouvá"},
+                   "{HERO.NAME} pluje",
+                   Colour::Problem,
+                   "Značky překladu neodpovídají originálu:\nchybí {HERO.NAME}\n"
+                   "navíc {HRDINA} – v originálu není"},
+        MarkupCase{"BrokenInTheBaseTable",
+                   {"k", "{A} and {B}", "{A} a"},
+                   "{A} a",
+                   Colour::Problem,
+                   "Značky překladu neodpovídají originálu:\nchybí {B}"},
+        MarkupCase{"EmptyTranslationIsNotChecked", {"k", "{A}", " \n"}, "{A}", Colour::Edited, ""},
+        MarkupCase{"EveryKindOfProblem",
+                   {"k", "{A}{B}{B}{?S}x{\\?}", "{B}{D}{ E}{?T}x{\\?}{?S}y{\\?}{\\?}{"},
+                   "",
+                   Colour::Problem,
+                   "Značky překladu neodpovídají originálu:\n"
+                   "chybí {A}\n"
+                   "navíc {D} – v originálu není\n"
+                   "{B} je tu méněkrát než v originálu\n"
+                   "poškozená značka { E}\n"
+                   "podmínka {?T} v originálu není\n"
+                   "nespárovaná značka {\\?}\n"
+                   "osamocená závorka {"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(RowModelEmpty, AnEmptyTableHasNoRowsButBothHeadings) {
     ModelTesterLog log;
     ModelTesterLog::messages().clear();
