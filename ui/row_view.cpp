@@ -7,9 +7,9 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
+#include <utility>
 
 namespace quorvane {
 
@@ -109,12 +109,16 @@ std::optional<std::size_t> RowView::row_at(int viewport_y) const {
 }
 
 QString RowView::tooltip_text(const QModelIndex& index) const {
-    QString tooltip = index.data(Qt::ToolTipRole).toString();
-    const QString text = index.data(Qt::DisplayRole).toString();
-    if (shows_part_of(index, text)) {
-        tooltip += tooltip.isEmpty() ? text : QStringLiteral("\n\n") + text;
+    const auto [problems, whole_text] = tooltip_parts(index);
+    if (problems.isEmpty() || whole_text.isEmpty()) {
+        return problems + whole_text;
     }
-    return tooltip;
+    return problems + QStringLiteral("\n\n") + whole_text;
+}
+
+std::pair<QString, QString> RowView::tooltip_parts(const QModelIndex& index) const {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    return {index.data(Qt::ToolTipRole).toString(), shows_part_of(index, text) ? text : QString()};
 }
 
 // A fixed row height shows one line, and a column narrower than the text cuts it off.
@@ -135,14 +139,24 @@ bool RowView::viewportEvent(QEvent* event) {
     }
     const auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex index = indexAt(help->pos());
-    const QString text = index.isValid() ? tooltip_text(index) : QString();
-    if (text.isEmpty()) {
+    const auto [problems, whole_text] =
+        index.isValid() ? tooltip_parts(index) : std::pair<QString, QString>();
+    if (problems.isEmpty() && whole_text.isEmpty()) {
         QToolTip::hideText();
         return true;
     }
-    // As plain text: game texts carry tags such as <img src=...> that are not for the tooltip.
-    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal),
-                       viewport(), visualRect(index));
+    // Written as escaped rich text: game texts carry tags such as <img src=...> that must show
+    // as they are. The problem lines keep their width; a long text wraps.
+    QString html;
+    if (!problems.isEmpty()) {
+        html += QStringLiteral("<p style='white-space:pre'>") + problems.toHtmlEscaped() +
+                QStringLiteral("</p>");
+    }
+    if (!whole_text.isEmpty()) {
+        html += QStringLiteral("<p style='white-space:pre-wrap'>") + whole_text.toHtmlEscaped() +
+                QStringLiteral("</p>");
+    }
+    QToolTip::showText(help->globalPos(), html, viewport(), visualRect(index));
     return true;
 }
 

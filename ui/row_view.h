@@ -3,6 +3,7 @@
 #include <QTreeView>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 class QScrollBar;
 
@@ -49,6 +50,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // The model's tooltip, and the whole text when the cell shows only part of it.
+    std::pair<QString, QString> tooltip_parts(const QModelIndex& index) const;
     bool shows_part_of(const QModelIndex& index, const QString& text) const;
     void share_width_change();
     void keep_total_width(int section, int old_size, int new_size);
