@@ -27,6 +27,8 @@ int start_app(const fs::path& program_dir, const fs::path& data_dir, MessageBoxe
     // boxes come and go, and on_close decides when the window goes.
     QApplication::setQuitOnLastWindowClosed(false);
     auto* window = new TranslationTool(loaded, program_dir / OVERLAY_FILE_NAME, program_dir, boxes);
+    // The window holds its own two copies; a third would only take memory for the whole run.
+    Rows().swap(loaded);
     QObject::connect(window, &QObject::destroyed, qApp, &QCoreApplication::quit);
     window->show();
     QApplication::exec();

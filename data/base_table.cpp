@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -190,9 +191,35 @@ std::size_t code_point_count(std::string_view text) {
     return count;
 }
 
+// The texts of a table's rows, one after another in one buffer that the rows share; values
+// never take more bytes than the table, so reserving its size keeps every text in place.
+class TextStore {
+public:
+    explicit TextStore(std::size_t capacity) : buffer_(std::make_shared<std::string>()) {
+        buffer_->reserve(capacity);
+        platform::advise_huge_pages(buffer_->data(), buffer_->capacity());
+    }
+
+    RowText add(std::string_view value) {
+        if (value.empty()) {
+            return {};
+        }
+        const std::size_t start = buffer_->size();
+        if (value.size() > buffer_->capacity() - start) {
+            return RowText(value); // cannot happen; growing would move the texts already shared
+        }
+        buffer_->append(value);
+        return {std::string_view(*buffer_).substr(start), buffer_};
+    }
+
+private:
+    std::shared_ptr<std::string> buffer_;
+};
+
 class TableReader {
 public:
-    explicit TableReader(std::string_view bytes) : bytes_(bytes), scanner_(bytes) {}
+    explicit TableReader(std::string_view bytes)
+        : bytes_(bytes), scanner_(bytes), texts_(bytes.size()) {}
 
     Rows read() {
         Rows rows;
@@ -209,9 +236,9 @@ public:
             }
             read_record();
             rows.push_back(TranslationRow{
-                std::string(pick(KEY, KEY_LOWER)),
-                std::string(pick(SOURCE, SOURCE_LOWER)),
-                std::string(pick(TARGET, TARGET_LOWER)),
+                texts_.add(pick(KEY, KEY_LOWER)),
+                texts_.add(pick(SOURCE, SOURCE_LOWER)),
+                texts_.add(pick(TARGET, TARGET_LOWER)),
             });
         }
         return rows;
@@ -276,6 +303,7 @@ private:
     std::array<std::string_view, SLOT_COUNT> values_{};
     std::array<std::string, SLOT_COUNT> buffers_{};
     std::string spare_;
+    TextStore texts_;
 };
 
 std::string utf8_name(const std::filesystem::path& file) {

@@ -25,23 +25,14 @@ const XmlName STRING_ELEMENT{"", "string"};
 const XmlName ID_ATTRIBUTE{"", "id"};
 const XmlName TEXT_ATTRIBUTE{"", "text"};
 
-// Most keys and translations neither start nor end in white space; trim only those that might.
-std::string trimmed(const std::string& text) {
-    const auto plain = [](char c) { return static_cast<unsigned char>(c) - 0x21u < 0x5Fu; };
-    if (text.empty() || (plain(text.front()) && plain(text.back()))) {
-        return text;
-    }
-    return trim(text);
-}
-
 TranslationMap build_translation_map(const Rows& rows) {
     TranslationMap map;
     map.reserve(rows.size());
     for (const TranslationRow& row : rows) {
-        std::string key = trimmed(row.Key);
-        std::string target = trimmed(row.Target);
+        const std::string_view key = trimmed(row.Key);
+        const std::string_view target = trimmed(row.Target);
         if (!key.empty() && !target.empty()) {
-            map.insert_or_assign(std::move(key), std::move(target));
+            map.insert_or_assign(std::string(key), std::string(target));
         }
     }
     return map;

@@ -75,7 +75,7 @@ std::pair<qsizetype, int> line_break_at(const QString& text, qsizetype i) {
                                         : std::pair<qsizetype, int>{0, -1};
 }
 
-void fill_box(QPlainTextEdit* box, const std::string& utf8) {
+void fill_box(QPlainTextEdit* box, std::string_view utf8) {
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     QString lines;
     std::vector<int> breaks;

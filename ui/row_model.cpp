@@ -119,7 +119,7 @@ QModelIndex RowModel::index_of(std::size_t row, Column column) const {
     return index(static_cast<int>(row), static_cast<int>(column));
 }
 
-void RowModel::set_target(std::size_t row, const std::string& text) {
+void RowModel::set_target(std::size_t row, const RowText& text) {
     rows_.at(row).Target = text;
     const QModelIndex cell = index_of(row, Column::Translation);
     emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole});

@@ -32,7 +32,7 @@ public:
     QModelIndex index_of(std::size_t row, Column column) const;
 
     // Changes one row's translation and repaints only that cell.
-    void set_target(std::size_t row, const std::string& text);
+    void set_target(std::size_t row, const RowText& text);
     // Tells the views that every row may have changed (selection and current item are lost).
     void reset_rows();
 

@@ -111,8 +111,8 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
     resize(INITIAL_WIDTH, INITIAL_HEIGHT);
     this->modules_base = std::move(modules_base);
     this->user_overlay_path = std::move(user_overlay_path);
-    base_rows = loaded_rows;
-    rows = loaded_rows;
+    base_rows = copy_rows(loaded_rows);
+    rows = copy_rows(loaded_rows);
     apply_user_overlay();
     search_text.clear();
     search_pos = 0;
@@ -219,7 +219,7 @@ std::optional<std::size_t> TranslationTool::get_selected_index() const {
     return static_cast<std::size_t>(selected.front().row());
 }
 
-void TranslationTool::update_translation(std::size_t row, const std::string& text) {
+void TranslationTool::update_translation(std::size_t row, const RowText& text) {
     model->set_target(row, text);
     search_index.update_target(row, text);
 }
@@ -287,7 +287,8 @@ void TranslationTool::copy_original_to_clipboard() {
 
 void TranslationTool::copy_original_to_translation() {
     if (const auto position = get_selected_index()) {
-        const std::string source = rows[*position].Source;
+        // Shares the original's text; nothing is copied.
+        const RowText source = rows[*position].Source;
         update_translation(*position, source);
     }
 }

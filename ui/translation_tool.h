@@ -44,7 +44,7 @@ public:
     void refresh_tree();
     std::optional<std::size_t> get_selected_index() const;
     // Sets one row's translation and redraws only its cell.
-    void update_translation(std::size_t row, const std::string& text);
+    void update_translation(std::size_t row, const RowText& text);
 
     bool has_changes() const;
     void apply_user_overlay();

@@ -52,7 +52,7 @@ Rows long_translations() {
 std::string as_csv(const Rows& rows) {
     std::string csv = "Key,Source,Target\n";
     for (const TranslationRow& row : rows) {
-        csv += row.Key + "," + row.Source + "," + row.Target + "\n";
+        csv += row.Key.str() + "," + row.Source.str() + "," + row.Target.str() + "\n";
     }
     return csv;
 }

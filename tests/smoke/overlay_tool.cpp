@@ -26,13 +26,13 @@ int pick(const char* table) {
     const Rows rows = read_base_table_file(table);
     std::map<std::string, int> uses;
     for (const TranslationRow& row : rows) {
-        ++uses[row.Key];
+        ++uses[row.Key.str()];
     }
     for (const TranslationRow& row : rows) {
-        if (uses[row.Key] == 1 && !row.Key.empty() && trim(row.Key) == row.Key &&
+        if (uses[row.Key.str()] == 1 && !row.Key.empty() && trim(row.Key) == row.Key &&
             !row.Target.empty() && trim(row.Target) == row.Target &&
-            row.Target.find_first_of("\r\n") == std::string::npos &&
-            row.Key.find_first_of("\t\r\n") == std::string::npos) {
+            row.Target.view().find_first_of("\r\n") == std::string_view::npos &&
+            row.Key.view().find_first_of("\t\r\n") == std::string_view::npos) {
             std::cout << row.Key << "\n" << row.Target << "\n";
             return 0;
         }

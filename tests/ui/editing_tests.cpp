@@ -415,7 +415,8 @@ TEST_P(MenuTest, RightClickSelectsAndTheEntriesAct) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), q(c.clipboard_after));
     for (std::size_t row = 0; row < 4; ++row) {
         const TranslationRow& base = tool->base_rows[row];
-        const std::string expected = c.translation_copied_into == row ? base.Source : base.Target;
+        const std::string expected =
+            (c.translation_copied_into == row ? base.Source : base.Target).str();
         EXPECT_EQ(tool->rows[row].Target, expected) << "row " << row;
         EXPECT_EQ(cell(row, 1), q(expected)) << "row " << row;
     }

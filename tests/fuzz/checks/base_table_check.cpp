@@ -3,11 +3,12 @@
 #include "tests/fuzz/checks/fuzz_checks.h"
 
 #include <string>
+#include <string_view>
 
 namespace quorvane::fuzz {
 namespace {
 
-std::string quoted(const std::string& value) {
+std::string quoted(std::string_view value) {
     std::string out = "\"";
     for (char c : value) {
         out += c;
@@ -29,11 +30,11 @@ std::string write_quoted(const Rows& rows) {
 }
 
 void check_row(const TranslationRow& row) {
-    for (const std::string* field : {&row.Key, &row.Source, &row.Target}) {
-        require(is_valid_utf8(*field), "a field is not valid UTF-8");
-        require(field->find('\0') == std::string::npos, "a field holds NUL");
+    for (const std::string_view field : {row.Key.view(), row.Source.view(), row.Target.view()}) {
+        require(is_valid_utf8(field), "a field is not valid UTF-8");
+        require(field.find('\0') == std::string_view::npos, "a field holds NUL");
         // A character takes at most 4 bytes.
-        require(field->size() <= 4 * MAX_FIELD_CHARACTERS, "a field exceeds the length limit");
+        require(field.size() <= 4 * MAX_FIELD_CHARACTERS, "a field exceeds the length limit");
     }
 }
 

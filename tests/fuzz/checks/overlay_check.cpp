@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvane::fuzz {
@@ -34,7 +35,7 @@ bool is_line_break(char c) {
     return c == '\r' || c == '\n';
 }
 
-bool key_qualifies(const std::string& key) {
+bool key_qualifies(std::string_view key) {
     for (char c : key) {
         if (c == '\t' || is_line_break(c)) {
             return false;
@@ -85,9 +86,9 @@ void check_round_trip(const Rows& rows) {
     std::set<std::string> unchecked;
     for (const TranslationRow& row : rows) {
         if (key_qualifies(row.Key)) {
-            expected[row.Key] = trim(with_line_breaks_as_spaces(row.Target));
+            expected[row.Key.str()] = trim(with_line_breaks_as_spaces(row.Target.str()));
         } else {
-            add_landing_keys(row.Key, unchecked);
+            add_landing_keys(row.Key.str(), unchecked);
         }
     }
     const OverlayMap decoded = decode_overlay_to_dict(encode_overlay(rows));
