@@ -30,10 +30,39 @@ int usage(std::string_view line) {
     return 2;
 }
 
-void print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-}
+// Standard output through one buffer that goes out each time it fills, so a table of any size
+// takes little memory and few writes, and everything is out once the command returns.
+class Output {
+public:
+    Output() { text_.reserve(2 * CAPACITY); }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output() {
+        write_out();
+        std::fflush(stdout);
+    }
+
+    std::string& text() { return text_; }
+    // Between records, so each write carries whole lines.
+    void record_done() {
+        if (text_.size() >= CAPACITY) {
+            write_out();
+        }
+    }
+    bool nothing_yet() const { return written_ == 0 && text_.empty(); }
+
+private:
+    static constexpr std::size_t CAPACITY = std::size_t{1} << 20;
+
+    void write_out() {
+        std::fwrite(text_.data(), 1, text_.size(), stdout);
+        written_ += text_.size();
+        text_.clear();
+    }
+
+    std::string text_;
+    std::size_t written_ = 0;
+};
 
 void append_row(std::string& out, const TranslationRow& row) {
     out += "{\"Key\":";
@@ -94,12 +123,11 @@ int rows_command(Args args) {
     if (args.size() == 2) {
         apply_user_overlay(*rows, path_of(args[1]));
     }
-    std::string out;
-    out.reserve(rows->size() * 160);
+    Output out;
     for (const TranslationRow& row : *rows) {
-        append_row(out, row);
+        append_row(out.text(), row);
+        out.record_done();
     }
-    print(out);
     return 0;
 }
 
@@ -114,19 +142,20 @@ int decode_command(Args args) {
         std::cerr << error.what() << "\n";
         return 1;
     }
-    std::string out = "{";
+    Output out;
+    out.text() += '{';
     bool first = true;
     for (const auto& [key, translation] : decode_overlay_to_dict(content)) {
         if (!first) {
-            out += ',';
+            out.text() += ',';
         }
         first = false;
-        append_json_string(out, key);
-        out += ':';
-        append_json_string(out, translation);
+        append_json_string(out.text(), key);
+        out.text() += ':';
+        append_json_string(out.text(), translation);
+        out.record_done();
     }
-    out += "}\n";
-    print(out);
+    out.text() += "}\n";
     return 0;
 }
 
@@ -145,14 +174,14 @@ int match_command(Args args) {
     SearchIndex index;
     index.rebuild(*rows);
     const std::string needle_lower = to_lower(needle);
-    std::string out;
+    Output out;
     for (std::size_t row = 0; row < index.size(); ++row) {
         if (index.matches(row, needle_lower)) {
-            out += std::to_string(row);
-            out += '\n';
+            out.text() += std::to_string(row);
+            out.text() += '\n';
+            out.record_done();
         }
     }
-    print(out);
     return 0;
 }
 
@@ -167,15 +196,15 @@ int check_command(Args args) {
     if (args.size() == 2 && !apply_overlay_file(*rows, args[1])) {
         return 1;
     }
-    std::string out;
+    Output out;
     for (const TranslationRow& row : *rows) {
         const MarkupProblems problems = row_markup_problems(row);
         if (!problems.empty()) {
-            append_problems(out, row.Key, problems);
+            append_problems(out.text(), row.Key, problems);
+            out.record_done();
         }
     }
-    print(out);
-    return out.empty() ? 0 : 3;
+    return out.nothing_yet() ? 0 : 3;
 }
 
 } // namespace quorvane::headless
