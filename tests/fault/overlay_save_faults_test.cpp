@@ -129,7 +129,7 @@ TEST_P(OverlayReadOnlyFolderUnprivileged, PreviousFileStaysIntact) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, OverlayReadOnlyFolderUnprivileged,
                          ::testing::Values(ReadOnlyCase{"rewrite", true},
-                                         ReadOnlyCase{"delete", false}),
+                                           ReadOnlyCase{"delete", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
