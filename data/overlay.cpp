@@ -1,9 +1,11 @@
 #include "data/overlay.h"
 
 #include "data/atomic_file.h"
+#include "data/platform/memory_hint.h"
 #include "data/platform/native_file.h"
 #include "data/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <system_error>
@@ -27,12 +29,18 @@ constexpr std::array<std::uint8_t, 256> make_decode_table() {
 }
 constexpr std::array<std::uint8_t, 256> DECODE_TABLE = make_decode_table();
 
-std::string mask(std::string_view bytes) {
-    std::string masked(bytes);
-    for (std::size_t i = 0; i < masked.size(); ++i) {
-        masked[i] = static_cast<char>(masked[i] ^ SECRET_KEY[i % SECRET_KEY.size()]);
+void mask_in_place(std::string& bytes) {
+    // Key-sized blocks, so the inner loop needs no index arithmetic; local copies, because
+    // every byte written could otherwise be the key's own and force it to be read again.
+    const std::string_view key = SECRET_KEY;
+    char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    for (std::size_t start = 0; start < size; start += key.size()) {
+        const std::size_t block = std::min(key.size(), size - start);
+        for (std::size_t k = 0; k < block; ++k) {
+            data[start + k] = static_cast<char>(data[start + k] ^ key[k]);
+        }
     }
-    return masked;
 }
 
 std::string base64_encode(std::string_view bytes) {
@@ -59,18 +67,69 @@ std::string base64_encode(std::string_view bytes) {
     return text;
 }
 
+// Each character's six bits already in place within a group of four, and a bit above the 24
+// for a character outside the alphabet, so a group decodes with four lookups.
+constexpr std::uint32_t OUTSIDE_ALPHABET = 1u << 24;
+constexpr std::array<std::array<std::uint32_t, 256>, 4> make_group_tables() {
+    std::array<std::array<std::uint32_t, 256>, 4> tables{};
+    for (std::size_t place = 0; place < 4; ++place) {
+        for (std::size_t c = 0; c < 256; ++c) {
+            const std::uint8_t value = DECODE_TABLE[c];
+            tables[place][c] =
+                value == NOT_BASE64 ? OUTSIDE_ALPHABET : std::uint32_t{value} << (18 - 6 * place);
+        }
+    }
+    return tables;
+}
+constexpr std::array<std::array<std::uint32_t, 256>, 4> GROUP_TABLES = make_group_tables();
+
+// Decodes whole groups of four alphabet characters from text[i], the bulk of a file, and
+// returns where the first group that is not one begins.
+std::size_t decode_whole_groups(std::string_view text, std::size_t i, char*& out) {
+    const auto* chars = reinterpret_cast<const unsigned char*>(text.data());
+    for (; text.size() - i >= 4; i += 4) {
+        const std::uint32_t group = GROUP_TABLES[0][chars[i]] | GROUP_TABLES[1][chars[i + 1]] |
+                                    GROUP_TABLES[2][chars[i + 2]] | GROUP_TABLES[3][chars[i + 3]];
+        if ((group & OUTSIDE_ALPHABET) != 0) {
+            break;
+        }
+        *out++ = static_cast<char>(group >> 16);
+        *out++ = static_cast<char>(group >> 8);
+        *out++ = static_cast<char>(group);
+    }
+    return i;
+}
+
 // Lenient: bytes outside the alphabet are skipped, and so is a "=" that cannot be padding
 // there; the first complete padding ends the data.
 std::string base64_decode(std::string_view text) {
+    // Huge pages before the first touch: a file holds a line for every row of the table.
     std::string bytes;
     bytes.reserve(text.size() / 4 * 3 + 3);
+    platform::advise_huge_pages(bytes.data(), bytes.capacity());
+    bytes.resize(bytes.capacity());
+    char* out = bytes.data();
+    const auto done = [&] {
+        bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+        return std::move(bytes);
+    };
     int chars_in_group = 0;
     int pads = 0;
     std::uint32_t bits = 0;
-    for (const char c : text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (chars_in_group == 0) {
+            const std::size_t after = decode_whole_groups(text, i, out);
+            pads = after > i ? 0 : pads;
+            i = after;
+            if (i >= text.size()) {
+                break;
+            }
+        }
+        const char c = text[i++];
         if (c == '=') {
             if (chars_in_group >= 2 && chars_in_group + ++pads >= 4) {
-                return bytes;
+                return done();
             }
             continue;
         }
@@ -85,7 +144,7 @@ std::string base64_decode(std::string_view text) {
         ++chars_in_group;
         if (chars_in_group >= 2) {
             const int shift = 8 - 2 * chars_in_group;
-            bytes += static_cast<char>((bits >> shift) & 0xFF);
+            *out++ = static_cast<char>((bits >> shift) & 0xFF);
         }
         if (chars_in_group == 4) {
             chars_in_group = 0;
@@ -95,7 +154,7 @@ std::string base64_decode(std::string_view text) {
     if (chars_in_group != 0) {
         throw OverlayFormatError("Base64 data ends inside a group without padding");
     }
-    return bytes;
+    return done();
 }
 
 void append_replacing(std::string& out, std::string_view text, std::string_view from, char to) {
@@ -106,9 +165,18 @@ void append_replacing(std::string& out, std::string_view text, std::string_view 
 
 // Calls line(text) for every line, splitting at LF, CR LF and CR only.
 template <typename LineFn> void for_each_line(std::string_view text, LineFn line) {
+    // Each kind of line end is looked for once per pass over it, not once per line.
+    std::size_t next_lf = text.find('\n');
+    std::size_t next_cr = text.find('\r');
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
+        if (next_lf < start) {
+            next_lf = text.find('\n', start);
+        }
+        if (next_cr < start) {
+            next_cr = text.find('\r', start);
+        }
+        const std::size_t end = std::min(next_lf, next_cr);
         if (end == std::string_view::npos) {
             line(text.substr(start));
             return;
@@ -152,11 +220,15 @@ bool move_aside(const std::filesystem::path& path) {
 } // namespace
 
 std::string obfuscate_bytes(std::string_view bytes) {
-    return base64_encode(mask(bytes));
+    std::string masked(bytes);
+    mask_in_place(masked);
+    return base64_encode(masked);
 }
 
 std::string deobfuscate_bytes(std::string_view bytes) {
-    return mask(base64_decode(bytes));
+    std::string unmasked = base64_decode(bytes);
+    mask_in_place(unmasked);
+    return unmasked;
 }
 
 std::string encode_overlay(const Rows& rows) {
@@ -170,24 +242,34 @@ std::string encode_overlay(const Rows& rows) {
     return obfuscate_bytes(record);
 }
 
-OverlayMap decode_overlay_to_dict(std::string_view content) {
+// Calls entry(key, translation), both trimmed, for every usable line of the file's content in
+// file order; content that is not Base64 has none.
+template <typename EntryFn> void for_each_overlay_entry(std::string_view content, EntryFn entry) {
     std::string text;
     try {
-        text = drop_invalid_utf8(deobfuscate_bytes(content));
+        text = deobfuscate_bytes(content);
     } catch (const OverlayFormatError&) {
-        return {};
+        return;
     }
-    OverlayMap map;
+    if (!is_valid_utf8(text)) {
+        text = drop_invalid_utf8(text);
+    }
     for_each_line(text, [&](std::string_view line) {
         const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos) {
             return;
         }
-        std::string key = trim(line.substr(0, tab));
-        if (key.empty()) {
-            return;
+        const std::string_view key = trimmed(line.substr(0, tab));
+        if (!key.empty()) {
+            entry(key, trimmed(line.substr(tab + 1)));
         }
-        map.insert_or_assign(std::move(key), trim(line.substr(tab + 1)));
+    });
+}
+
+OverlayMap decode_overlay_to_dict(std::string_view content) {
+    OverlayMap map;
+    for_each_overlay_entry(content, [&](std::string_view key, std::string_view translation) {
+        map.insert_or_assign(std::string(key), std::string(translation));
     });
     return map;
 }
@@ -218,26 +300,27 @@ OverlayLoad apply_user_overlay(Rows& rows, const std::filesystem::path& path) {
     if (is_blank(content)) {
         return OverlayLoad::NoFile;
     }
-    const OverlayMap map = decode_overlay_to_dict(content);
-    if (map.empty()) {
-        return OverlayLoad::Unusable;
-    }
-    apply_overlay_map(rows, map);
-    return OverlayLoad::Applied;
+    return apply_overlay_content(rows, content) ? OverlayLoad::Applied : OverlayLoad::Unusable;
 }
 
-void apply_overlay_map(Rows& rows, const OverlayMap& map) {
+// Entry by entry in file order, which ends where the map of decode_overlay_to_dict would, but
+// without building it: the file holds a line for every row. A translation equal to the row's
+// own leaves the row sharing its text.
+bool apply_overlay_content(Rows& rows, std::string_view content) {
     std::unordered_map<std::string_view, std::size_t> last_row_of;
     last_row_of.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         last_row_of.insert_or_assign(rows[i].Key, i);
     }
-    for (const auto& [key, translation] : map) {
+    bool usable = false;
+    for_each_overlay_entry(content, [&](std::string_view key, std::string_view translation) {
+        usable = true;
         const auto found = last_row_of.find(key);
-        if (found != last_row_of.end()) {
-            rows[found->second].Target = translation;
+        if (found != last_row_of.end() && rows[found->second].Target != translation) {
+            rows[found->second].Target = RowText(translation);
         }
-    }
+    });
+    return usable;
 }
 
 OverlaySave save_user_overlay(const Rows& rows, const Rows& base_rows,

@@ -38,8 +38,10 @@ enum class OverlayLoad {
 
 OverlayLoad apply_user_overlay(Rows& rows, const std::filesystem::path& path);
 
-// Sets each entry's translation as the Target of the last row with its key.
-void apply_overlay_map(Rows& rows, const OverlayMap& map);
+// Lays the overlay file's content over the rows: each entry's translation becomes the Target of
+// the last row with its key, a later line of the same key winning, as decode_overlay_to_dict
+// reads it. False when the content yields no usable line.
+bool apply_overlay_content(Rows& rows, std::string_view content);
 
 enum class OverlaySave { Written, Deleted, Kept, Failed };
 

@@ -111,6 +111,12 @@ std::string trim(std::string_view text) {
 }
 
 std::string_view trimmed(std::string_view text) {
+    // Most texts begin and end with a visible ASCII character, which no code point of the
+    // white space can be part of.
+    const auto visible_ascii = [](char c) { return static_cast<unsigned char>(c) - 0x21u < 0x5Eu; };
+    if (text.empty() || (visible_ascii(text.front()) && visible_ascii(text.back()))) {
+        return text;
+    }
     std::size_t begin = 0;
     std::size_t end = text.size();
     char32_t c = NOT_DECODED;
@@ -198,15 +204,14 @@ bool is_valid_utf8(std::string_view bytes) {
 std::string drop_invalid_utf8(std::string_view bytes) {
     std::string kept;
     kept.reserve(bytes.size());
-    char32_t c = NOT_DECODED;
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        const std::size_t length = sequence_length(bytes, pos, &c);
-        if (length == 0) {
-            ++pos;
-            continue;
+    // Valid runs go over whole; each byte that begins no valid sequence is left out.
+    while (!bytes.empty()) {
+        const std::size_t invalid = find_invalid_utf8(bytes);
+        kept.append(bytes.substr(0, invalid));
+        if (invalid == std::string_view::npos) {
+            break;
         }
-        kept.append(bytes.substr(pos, length));
-        pos += length;
+        bytes.remove_prefix(invalid + 1);
     }
     return kept;
 }

@@ -88,7 +88,7 @@ std::optional<Rows> load_table(std::string_view file) {
 // that decodes to nothing changes no row.
 bool apply_overlay_file(Rows& rows, std::string_view file) {
     try {
-        apply_overlay_map(rows, decode_overlay_to_dict(read_whole_file(path_of(file))));
+        apply_overlay_content(rows, read_whole_file(path_of(file)));
         return true;
     } catch (const std::system_error& error) {
         std::cerr << error.what() << "\n";
