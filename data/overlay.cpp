@@ -43,26 +43,38 @@ void mask_in_place(std::string& bytes) {
     }
 }
 
+// A buffer of size bytes, all fill; a file holds a line for every row of the table, so a big
+// one gets huge pages before its first touch.
+std::string sized_buffer(std::size_t size, char fill = '\0') {
+    std::string buffer;
+    buffer.reserve(size);
+    platform::advise_huge_pages(buffer.data(), buffer.capacity());
+    buffer.assign(size, fill);
+    return buffer;
+}
+
 std::string base64_encode(std::string_view bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
+    std::string text = sized_buffer((bytes.size() + 2) / 3 * 4, '=');
+    char* out = text.data();
     const auto byte = [&](std::size_t i) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
     };
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const std::uint32_t group = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
-        for (int shift = 18; shift >= 0; shift -= 6) {
-            text += BASE64_ALPHABET[(group >> shift) & 0x3F];
-        }
+        *out++ = BASE64_ALPHABET[group >> 18];
+        *out++ = BASE64_ALPHABET[(group >> 12) & 0x3F];
+        *out++ = BASE64_ALPHABET[(group >> 6) & 0x3F];
+        *out++ = BASE64_ALPHABET[group & 0x3F];
     }
     const std::size_t left = bytes.size() - i;
     if (left > 0) {
         const std::uint32_t group = byte(i) << 16 | (left == 2 ? byte(i + 1) << 8 : 0);
-        text += BASE64_ALPHABET[(group >> 18) & 0x3F];
-        text += BASE64_ALPHABET[(group >> 12) & 0x3F];
-        text += left == 2 ? BASE64_ALPHABET[(group >> 6) & 0x3F] : '=';
-        text += '=';
+        *out++ = BASE64_ALPHABET[group >> 18];
+        *out++ = BASE64_ALPHABET[(group >> 12) & 0x3F];
+        if (left == 2) {
+            *out = BASE64_ALPHABET[(group >> 6) & 0x3F]; // the rest is padding already
+        }
     }
     return text;
 }
@@ -103,11 +115,7 @@ std::size_t decode_whole_groups(std::string_view text, std::size_t i, char*& out
 // Lenient: bytes outside the alphabet are skipped, and so is a "=" that cannot be padding
 // there; the first complete padding ends the data.
 std::string base64_decode(std::string_view text) {
-    // Huge pages before the first touch: a file holds a line for every row of the table.
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3 + 3);
-    platform::advise_huge_pages(bytes.data(), bytes.capacity());
-    bytes.resize(bytes.capacity());
+    std::string bytes = sized_buffer(text.size() / 4 * 3 + 3);
     char* out = bytes.data();
     const auto done = [&] {
         bytes.resize(static_cast<std::size_t>(out - bytes.data()));
@@ -157,9 +165,14 @@ std::string base64_decode(std::string_view text) {
     return done();
 }
 
-void append_replacing(std::string& out, std::string_view text, std::string_view from, char to) {
-    for (const char c : text) {
-        out += from.find(c) == std::string_view::npos ? c : to;
+// Appends text with each of the given bytes made a space.
+template <char... Bytes> void append_as_spaces(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out.append(text);
+    for (char* c = out.data() + start; c != out.data() + out.size(); ++c) {
+        if (((*c == Bytes) || ...)) {
+            *c = ' ';
+        }
     }
 }
 
@@ -232,14 +245,20 @@ std::string deobfuscate_bytes(std::string_view bytes) {
 }
 
 std::string encode_overlay(const Rows& rows) {
-    std::string record;
+    std::size_t size = 0;
     for (const TranslationRow& row : rows) {
-        append_replacing(record, row.Key, "\t", ' ');
+        size += row.Key.size() + row.Target.size() + 2;
+    }
+    std::string record = sized_buffer(size);
+    record.clear();
+    for (const TranslationRow& row : rows) {
+        append_as_spaces<'\t'>(record, row.Key);
         record += '\t';
-        append_replacing(record, row.Target, "\r\n", ' ');
+        append_as_spaces<'\r', '\n'>(record, row.Target);
         record += '\n';
     }
-    return obfuscate_bytes(record);
+    mask_in_place(record);
+    return base64_encode(record);
 }
 
 // Calls entry(key, translation), both trimmed, for every usable line of the file's content in
