@@ -40,15 +40,18 @@ with open(sys.argv[1], encoding="utf-8-sig", newline="") as f:
 """
 
 
-def best_run(command, runs):
-    best, output = None, None
+def best_run(command, runs, out_path):
+    """Best time of RUNS with stdout going to a file, as a script would send it; returns the
+    time and what the last run wrote."""
+    best = None
     for _ in range(runs):
-        start = time.perf_counter()
-        done = subprocess.run(command, check=True, stdout=subprocess.PIPE)
-        elapsed = time.perf_counter() - start
+        with open(out_path, "wb") as out:
+            start = time.perf_counter()
+            subprocess.run(command, check=True, stdout=out)
+            elapsed = time.perf_counter() - start
         best = elapsed if best is None else min(best, elapsed)
-        output = done.stdout
-    return best, output
+    with open(out_path, "rb") as out:
+        return best, out.read()
 
 
 def best_of_outputs(command, runs, field):
@@ -80,12 +83,15 @@ def main():
             megabytes = os.path.getsize(path) / 1e6
             ours_in = best_of_outputs([tools, "time", path, str(runs)], 1, 0)
             python_in = best_of_outputs([sys.executable, "-c", PYTHON_READER, path], runs, 1)
-            ours_run, our_count = best_run([tools, "read", path], runs)
-            python_run, python_out = best_run([sys.executable, "-c", PYTHON_READER, path], runs)
+            out = os.path.join(folder, "out")
+            ours_run, our_count = best_run([tools, "read", path], runs, out)
+            python_run, python_out = best_run([sys.executable, "-c", PYTHON_READER, path], runs,
+                                              out)
             if int(our_count) != int(python_out.split()[0]):
                 sys.exit(f"{name}: row counts differ: {our_count!r} vs {python_out!r}")
-            ours_rows, our_lines = best_run([headless, "rows", path], runs)
-            python_rows, python_lines = best_run([sys.executable, "-c", PYTHON_ROWS, path], runs)
+            ours_rows, our_lines = best_run([headless, "rows", path], runs, out)
+            python_rows, python_lines = best_run([sys.executable, "-c", PYTHON_ROWS, path], runs,
+                                                 out)
             if our_lines != python_lines:
                 sys.exit(f"{name}: rows output differs from Python's json.dumps")
             print(f"{name:<10} {megabytes:6.2f} {int(our_count):7d} | {ours_in * 1000:13.2f} ms "
