@@ -403,8 +403,9 @@ void add_condition_findings(Findings& findings, const Tokens& source, const Toke
         return;
     }
     sort_by_text(openers);
-    const auto [first_duplicate, end] = std::ranges::unique(openers, {}, &Token::text);
-    openers.erase(first_duplicate, end);
+    openers.erase(std::unique(openers.begin(), openers.end(),
+                              [](const Token& a, const Token& b) { return a.text == b.text; }),
+                  openers.end());
     const SourceTests tests(source);
     for (const Token& opener : openers) {
         if (!tests.allow(opener)) {
