@@ -29,8 +29,12 @@ mkdir -p "$home"
 chown nobody:nogroup "$home"
 # One prefix for all runs, and ctest may start two at once. Wine's server and its first start
 # are kept away from ctest's pipes and the lock, which its services would otherwise hold open.
-flock -o "$home.lock" "${as_user[@]}" wineserver -p 900 </dev/null >/dev/null 2>&1 || true
-flock -o "$home.lock" "${as_user[@]}" wine wineboot </dev/null >/dev/null 2>&1
+flock -o "$home.lock" "${as_user[@]}" sh -c '
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        wine wineboot --init && wineserver -w
+    fi
+    wineserver -p 900 || true # already running
+    wine wineboot' </dev/null >/dev/null 2>&1
 
 reachable="$(mktemp -d)"
 trap 'rm -rf "$reachable"' EXIT
