@@ -49,7 +49,10 @@ std::vector<FolderEntry> list_folder(const std::filesystem::path& folder, std::e
     FindHandle find(FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &data,
                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
     if (!find.valid()) {
-        error = last_windows_error();
+        // Only a drive's empty root has not even "." to list.
+        if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+            error = last_windows_error();
+        }
         return entries;
     }
     do {
