@@ -4,6 +4,13 @@
 
 if(WIN32)
     set(QUORVANE_ICON_FILE "${PROJECT_SOURCE_DIR}/resources/icons/quorvane.ico")
+    set(_manifest "${PROJECT_SOURCE_DIR}/resources/icons/quorvane.manifest")
+    if(MSVC)
+        target_sources(quorvane PRIVATE "${_manifest}")
+        set(QUORVANE_MANIFEST_RESOURCE "")
+    else()
+        set(QUORVANE_MANIFEST_RESOURCE "1 24 \"${_manifest}\"")
+    endif()
     configure_file("${PROJECT_SOURCE_DIR}/resources/icons/quorvane.rc.in"
                    "${PROJECT_BINARY_DIR}/quorvane.rc" @ONLY)
     target_sources(quorvane PRIVATE "${PROJECT_BINARY_DIR}/quorvane.rc")

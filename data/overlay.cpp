@@ -371,8 +371,7 @@ bool delete_user_overlay(const std::filesystem::path& path) {
     if (error || fs::is_directory(status)) {
         return false;
     }
-    fs::remove(path, error);
-    return !error;
+    return platform::remove_file(path, error);
 }
 
 } // namespace quorvane

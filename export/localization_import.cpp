@@ -75,15 +75,13 @@ struct FolderListing {
 std::optional<FolderListing> list_folder(const fs::path& folder, bool with_files) {
     FolderListing listing;
     std::error_code error;
-    fs::directory_iterator it(folder, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        std::error_code ignored;
-        if (it->is_directory(ignored)) {
-            if (!it->is_symlink(ignored)) {
-                listing.sub_folders.push_back(it->path());
+    for (platform::FolderEntry& entry : platform::list_folder(folder, error)) {
+        if (entry.type == platform::EntryType::Directory) {
+            if (!entry.is_link) {
+                listing.sub_folders.push_back(std::move(entry.path));
             }
-        } else if (with_files && it->is_regular_file(ignored)) {
-            listing.files.push_back(it->path());
+        } else if (with_files && entry.type == platform::EntryType::RegularFile) {
+            listing.files.push_back(std::move(entry.path));
         }
     }
     if (error) {

@@ -28,9 +28,8 @@ std::string describe(const fs::path& path, std::string_view reason) {
 // Reads a folder's entries up front, so a deep tree does not hold one open handle per level.
 std::vector<fs::path> list_folder(const fs::path& folder, std::error_code& error) {
     std::vector<fs::path> entries;
-    fs::directory_iterator it(folder, error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        entries.push_back(it->path());
+    for (platform::FolderEntry& entry : platform::list_folder(folder, error)) {
+        entries.push_back(std::move(entry.path));
     }
     return entries;
 }

@@ -1,7 +1,9 @@
 // quorvane-headless: the program's core without a window, for scripts and benchmarks.
+#include "app/headless/platform/console.h"
 #include "commands.h"
 
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +30,8 @@ constexpr Command COMMANDS[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string_view> words(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = quorvane::headless::start_console(argc, argv);
+    const std::vector<std::string_view> words(arguments.begin(), arguments.end());
     if (!words.empty()) {
         for (const Command& command : COMMANDS) {
             if (words.front() == command.name) {

@@ -15,6 +15,10 @@ std::string read_file(const std::filesystem::path& path);
 // a crashed save's leftover be overwritten by the next one. Throws std::system_error.
 void replace_file(const std::filesystem::path& path, std::string_view bytes);
 
+// Removes a file (a link itself, not what it leads to). Returns false with error set when it
+// stays; nothing at path is no error.
+bool remove_file(const std::filesystem::path& path, std::error_code& error);
+
 // Renames from to to only while nothing exists at to; a name taken meanwhile is never
 // overwritten. Returns false with error set when the rename did not happen.
 bool rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to,

@@ -69,6 +69,11 @@ void replace_file(const std::filesystem::path& path, std::string_view bytes) {
     sync_folder(path.parent_path());
 }
 
+bool remove_file(const std::filesystem::path& path, std::error_code& error) {
+    std::filesystem::remove(path, error);
+    return !error;
+}
+
 bool rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to,
                               std::error_code& error) {
     error.clear();

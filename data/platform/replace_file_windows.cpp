@@ -20,6 +20,25 @@ bool write_all(HANDLE file, std::string_view bytes) {
     return true;
 }
 
+// The file's own read-only attribute (from an unpacked archive, a copy off a disc) does not
+// keep the program from replacing or removing it: on POSIX only the folder decides that, and
+// otherwise every save of such an overlay file would fail. True when it was set.
+bool clear_read_only(const std::filesystem::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0 ||
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return false;
+    }
+    return ::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+void restore_read_only(const std::filesystem::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        ::SetFileAttributesW(path.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
+    }
+}
+
 } // namespace
 
 void replace_file(const std::filesystem::path& path, std::string_view bytes) {
@@ -41,12 +60,33 @@ void replace_file(const std::filesystem::path& path, std::string_view bytes) {
         ::DeleteFileW(temp.c_str());
         throw_windows_error(error, temp);
     }
+    const bool was_read_only = clear_read_only(path);
     if (!::MoveFileExW(temp.c_str(), path.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = ::GetLastError();
         ::DeleteFileW(temp.c_str());
+        if (was_read_only) {
+            restore_read_only(path);
+        }
         throw_windows_error(error, path);
     }
+}
+
+bool remove_file(const std::filesystem::path& path, std::error_code& error) {
+    error.clear();
+    const bool was_read_only = clear_read_only(path);
+    if (::DeleteFileW(path.c_str())) {
+        return true;
+    }
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+        return true;
+    }
+    if (was_read_only) {
+        restore_read_only(path);
+    }
+    error = windows_error_code(code);
+    return false;
 }
 
 bool rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to,

@@ -42,6 +42,17 @@ void copy_file_contents(const std::filesystem::path& source, const std::filesyst
     ProgressContext context{&on_progress, 0};
     if (CopyFileExW(source.c_str(), target.c_str(), on_copy_progress, &context, nullptr, 0) == 0) {
         error = last_windows_error();
+        return;
+    }
+    // Not every system calls back (Wine never does): what was not reported yet, the file's own
+    // size says.
+    WIN32_FILE_ATTRIBUTE_DATA copied;
+    if (GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &copied) != 0) {
+        const std::uint64_t size =
+            (static_cast<std::uint64_t>(copied.nFileSizeHigh) << 32) | copied.nFileSizeLow;
+        if (size > context.reported) {
+            on_progress(size - context.reported);
+        }
     }
 }
 

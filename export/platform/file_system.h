@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 // The few file operations std::filesystem does not offer in the form the export needs. Each
 // platform has its own implementation file.
@@ -39,6 +40,17 @@ struct EntryMetadata {
 };
 
 EntryMetadata read_entry_metadata(const std::filesystem::path& path, std::error_code& error);
+
+struct FolderEntry {
+    std::filesystem::path path;
+    EntryType type = EntryType::Other; // of what a link leads to; Other when that is gone
+    bool is_link = false;              // a symbolic link (or, on Windows, a junction)
+};
+
+// The folder's entries in the system's order. On Windows the C runtime's listing behind
+// std::filesystem cannot take a path of more than 260 characters (it lists another folder
+// instead) and never tells links, so this uses the system's own calls there.
+std::vector<FolderEntry> list_folder(const std::filesystem::path& folder, std::error_code& error);
 
 // Permission bits (or the read-only attribute) and the access and modification times.
 void apply_file_metadata(const std::filesystem::path& target, const EntryMetadata& source,

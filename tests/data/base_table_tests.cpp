@@ -1,5 +1,6 @@
 #include "data/base_table.h"
 #include "tests/data/row_printer.h"
+#include "tests/support/system_text.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -199,9 +200,7 @@ TEST(ReadBaseTableFile, UnreadableFileAddsThePlatformText) {
     } catch (const BaseTableError& error) {
         const std::string text = error.what();
         EXPECT_TRUE(text.starts_with("Soubor naval_dlc_export.csv nelze přečíst: ")) << text;
-        EXPECT_NE(text.find(std::make_error_code(std::errc::is_a_directory).message()),
-                  std::string::npos)
-            << text;
+        EXPECT_NE(text.find(testing::folder_read_as_file_text()), std::string::npos) << text;
     }
 }
 

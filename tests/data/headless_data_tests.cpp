@@ -1,18 +1,14 @@
 // Runs the built quorvane-headless on real files, as scripts do.
 #include "data/overlay.h"
 #include "tests/support/headless_program.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 namespace quorvane {
 namespace {
@@ -21,36 +17,10 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-struct RunResult {
-    int exit_code;
-    std::string out;
-    std::string err;
-};
-
-// POSIX shell quoting; these tests run where the build does.
-std::string quoted(const std::string& word) {
-    std::string text = "'";
-    for (const char c : word) {
-        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return text + "'";
-}
+using RunResult = testing::ProgramRun;
 
 RunResult run_headless(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string command = quoted(testing::headless_program());
-    for (const std::string& arg : args) {
-        command += " " + quoted(arg);
-    }
-    const auto out = dir / "stdout";
-    const auto err = dir / "stderr";
-    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-    const int status = std::system(command.c_str());
-#ifdef _WIN32
-    const int code = status;
-#else
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-    return {code, read_file(out), read_file(err)};
+    return testing::run_program(testing::headless_program(), args, dir.path());
 }
 
 const std::string TABLE = "\xEF\xBB\xBFKey,Source,Target\r\n"

@@ -1,6 +1,7 @@
 #include "data/atomic_file.h"
 #include "data/overlay.h"
 #include "tests/data/row_printer.h"
+#include "tests/support/posix_only.h"
 #include "tests/support/temp_dir.h"
 
 #include <fstream>
@@ -241,6 +242,7 @@ TEST_F(SaveUserOverlay, FolderOfTheFilesNameIsNeitherDeletedNorMoved) {
 }
 
 TEST_F(SaveUserOverlay, DeleteRemovesAFileOrALinkOnly) {
+    QUORVANE_POSIX_ONLY(testing::SYMBOLIC_LINKS);
     EXPECT_TRUE(delete_user_overlay(file())) << "nothing there is nothing to delete";
     write_file(dir / "elsewhere", "kept");
     fs::create_symlink(dir / "elsewhere", file());
@@ -274,6 +276,7 @@ TEST(AtomicFile, ReadFailureCarriesThePlatformMessage) {
 class SaveUserOverlayUnprivileged : public ::testing::Test {
 protected:
     void SetUp() override {
+        QUORVANE_POSIX_ONLY(testing::FOLDER_PERMISSIONS);
         fs::create_directories(folder);
         write_file(file(), previous);
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
@@ -311,6 +314,7 @@ TEST_F(SaveUserOverlayUnprivileged, UnreadableFileThatCannotMoveIsNotWrittenOver
 
 // A file the user may not read (locked, or no read permission) is kept like a damaged one.
 TEST(UnreadableOverlayUnprivileged, IsMovedAsideBeforeTheFirstSave) {
+    QUORVANE_POSIX_ONLY(testing::UNREADABLE_FILES);
     TempDir dir;
     const fs::path file = dir / OVERLAY_FILE_NAME;
     const std::string previous = encode_overlay({{"k", "s", "earlier edit"}});

@@ -2,6 +2,8 @@
 #include "export/export_messages.h"
 #include "run_headless.h"
 #include "temp_tree.h"
+#include "tests/support/line_ends.h"
+#include "tests/support/posix_only.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -18,9 +20,9 @@ using testing::write_file;
 
 constexpr std::string_view STRINGS_FILE =
     "<base><strings><string id=\"x\" text=\"Old\"/></strings></base>";
-constexpr std::string_view REWRITTEN =
+const std::string REWRITTEN = testing::native_line_ends(
     "<?xml version='1.0' encoding='utf-8'?>\n<base><strings><string id=\"x\" text=\"Nov\xC3\xBD\">"
-    "</string></strings></base>";
+    "</string></strings></base>");
 constexpr std::string_view KEY = "NavalDLC/ModuleData/Languages/DE/strings.xml::x";
 
 enum class Setup { Fresh, TargetExists, SourceMissing, DanglingLinkInSource };
@@ -55,6 +57,7 @@ TEST_P(HeadlessExport, CopiesRewritesAndReportsLikeTheWindow) {
         write_file(target / strings, "<base><strings><string id=\"x\"/></strings></base>");
     }
     if (c.setup == Setup::DanglingLinkInSource) {
+        QUORVANE_POSIX_ONLY(testing::SYMBOLIC_LINKS);
         fs::create_symlink(tree / "nowhere", source / "NavalDLC/broken");
     }
     write_file(tree / "table.csv",
@@ -80,28 +83,29 @@ TEST_P(HeadlessExport, CopiesRewritesAndReportsLikeTheWindow) {
     }
 }
 
-const std::string TARGET_REWRITTEN_IN_PLACE =
+const std::string TARGET_REWRITTEN_IN_PLACE = testing::native_line_ends(
     "<?xml version='1.0' encoding='utf-8'?>\n<base><strings><string id=\"x\" "
-    "text=\"Nov\xC3\xBD\"></string></strings></base>";
+    "text=\"Nov\xC3\xBD\"></string></strings></base>");
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, HeadlessExport,
-    ::testing::Values(
-        HeadlessCase{"fresh_copy", Setup::Fresh, false, "Nov\xC3\xBD", 0, "files=1 strings=1", "",
-                     std::string(REWRITTEN)},
-        HeadlessCase{"reuse_without_existing_target_copies", Setup::Fresh, true, "Nov\xC3\xBD", 0,
-                     "files=1 strings=1", "", std::string(REWRITTEN)},
-        HeadlessCase{"reuse_rewrites_the_existing_target", Setup::TargetExists, true, "Nov\xC3\xBD",
-                     0, "files=1 strings=1", "", TARGET_REWRITTEN_IN_PLACE},
-        HeadlessCase{"existing_target_without_reuse_fails", Setup::TargetExists, false,
-                     "Nov\xC3\xBD", 1, "", "Slo\xC5\xBEka '",
-                     "<base><strings><string id=\"x\"/></strings></base>"},
-        HeadlessCase{"nothing_to_import_still_copies", Setup::Fresh, false, "  ", 0, "EMPTY", "",
-                     std::string(STRINGS_FILE)},
-        HeadlessCase{"missing_source", Setup::SourceMissing, false, "Nov\xC3\xBD", 1, "",
-                     MISSING + "\n", ""},
-        HeadlessCase{"failed_copy_entry_stops_before_rewrite", Setup::DanglingLinkInSource, false,
-                     "Nov\xC3\xBD", 1, "", COPY_FAILED, std::string(STRINGS_FILE)}),
+    ::testing::Values(HeadlessCase{"fresh_copy", Setup::Fresh, false, "Nov\xC3\xBD", 0,
+                                   "files=1 strings=1", "", REWRITTEN},
+                      HeadlessCase{"reuse_without_existing_target_copies", Setup::Fresh, true,
+                                   "Nov\xC3\xBD", 0, "files=1 strings=1", "", REWRITTEN},
+                      HeadlessCase{"reuse_rewrites_the_existing_target", Setup::TargetExists, true,
+                                   "Nov\xC3\xBD", 0, "files=1 strings=1", "",
+                                   TARGET_REWRITTEN_IN_PLACE},
+                      HeadlessCase{"existing_target_without_reuse_fails", Setup::TargetExists,
+                                   false, "Nov\xC3\xBD", 1, "", "Slo\xC5\xBEka '",
+                                   "<base><strings><string id=\"x\"/></strings></base>"},
+                      HeadlessCase{"nothing_to_import_still_copies", Setup::Fresh, false, "  ", 0,
+                                   "EMPTY", "", std::string(STRINGS_FILE)},
+                      HeadlessCase{"missing_source", Setup::SourceMissing, false, "Nov\xC3\xBD", 1,
+                                   "", MISSING + "\n", ""},
+                      HeadlessCase{"failed_copy_entry_stops_before_rewrite",
+                                   Setup::DanglingLinkInSource, false, "Nov\xC3\xBD", 1, "",
+                                   COPY_FAILED, std::string(STRINGS_FILE)}),
     [](const auto& info) { return info.param.name; });
 
 TEST(HeadlessExportOverlay, OverlayTranslationsReachTheFiles) {

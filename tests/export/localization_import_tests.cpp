@@ -1,5 +1,7 @@
 #include "export/localization_import.h"
 #include "temp_tree.h"
+#include "tests/support/line_ends.h"
+#include "tests/support/posix_only.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -20,8 +22,9 @@ constexpr std::string_view ONE_STRING =
     "<base>\n  <strings>\n    <string id=\"x\" text=\"old\" />\n  </strings>\n</base>\n";
 
 std::string one_string_rewritten(std::string_view text) {
-    return std::string(DECLARATION) + "<base>\n  <strings>\n    <string id=\"x\" text=\"" +
-           std::string(text) + "\"></string>\n  </strings>\n</base>";
+    return testing::native_line_ends(std::string(DECLARATION) +
+                                     "<base>\n  <strings>\n    <string id=\"x\" text=\"" +
+                                     std::string(text) + "\"></string>\n  </strings>\n</base>");
 }
 
 TranslationRow row(std::string key, std::string target) {
@@ -33,18 +36,19 @@ struct WalkEntry {
     bool rewritten;
 };
 
-// One file per walk rule, each with a row whose key matches it, so only the walk decides.
+// One file per walk rule, each with a row whose key matches it, so only the walk decides. No
+// two paths differ in letter case alone: on Windows they would name one file.
 const std::vector<WalkEntry> WALK_ENTRIES = {
     {"M/L/de/lower.xml", true},
-    {"M/L/De/title.xml", true},
-    {"M/L/DE/upper.xml", true},
+    {"T/L/De/title.xml", true},
+    {"U/L/DE/upper.xml", true},
     {"M/L/deu/deu.xml", false},
     {"M/L/de-DE/region.xml", false},
     {"M/L/de/sub/nested.xml", false},
     {"M/L/de/sub/de/nested_de.xml", true},
     {"M/L/de/language_data.xml", false},
     {"M/L/de/de_functions.xml", false},
-    {"M/L/de/Language_Data.xml", true},
+    {"C/L/de/Language_Data.xml", true},
     {"M/L/de/STRINGS.XML", true},
     {"M/L/de/notes.txt", false},
     {"M/L/de/old.xml.bak", false},
@@ -60,18 +64,10 @@ TEST(LocalizationWalk, RewritesExactlyTheFilesOfDeFolders) {
         write_file(modules / entry.path, ONE_STRING);
         rows.push_back(row(entry.path + "::x", "new " + entry.path));
     }
-    // A linked file counts as a file; a linked folder named de is not entered.
-    write_file(tree / "outside/linked_file.xml", ONE_STRING);
-    fs::create_symlink(tree / "outside/linked_file.xml", modules / "M/L/de/link.xml");
-    rows.push_back(row("M/L/de/link.xml::x", "through link"));
-    write_file(tree / "outside/de/behind_folder_link.xml", ONE_STRING);
-    fs::create_directories(modules / "N/L");
-    fs::create_directory_symlink(tree / "outside/de", modules / "N/L/de");
-    rows.push_back(row("N/L/de/behind_folder_link.xml::x", "never"));
 
     const ImportOutcome outcome = import_to_de_from_rows(modules, rows);
 
-    std::size_t expected_files = 1; // the linked file
+    std::size_t expected_files = 0;
     for (const WalkEntry& entry : WALK_ENTRIES) {
         SCOPED_TRACE(entry.path);
         const std::string expected =
@@ -79,17 +75,39 @@ TEST(LocalizationWalk, RewritesExactlyTheFilesOfDeFolders) {
         EXPECT_EQ(read_file(modules / entry.path), expected);
         expected_files += entry.rewritten ? 1 : 0;
     }
-    // The link's own name gets the new text; what it leads to stays (it may be the original).
-    EXPECT_FALSE(fs::is_symlink(modules / "M/L/de/link.xml"));
-    EXPECT_EQ(read_file(modules / "M/L/de/link.xml"), one_string_rewritten("through link"));
-    EXPECT_EQ(read_file(tree / "outside/linked_file.xml"), ONE_STRING);
-    EXPECT_EQ(read_file(tree / "outside/de/behind_folder_link.xml"), ONE_STRING);
     EXPECT_FALSE(outcome.nothing_to_import);
     EXPECT_EQ(outcome.files, expected_files);
     EXPECT_EQ(outcome.strings, expected_files);
 }
 
-TEST(LocalizationWalk, KeysAreRelativeToTheResolvedRootWhichMayItselfBeDe) {
+TEST(LocalizationWalk, LinkedFileCountsAsAFileAndLinkedDeFolderIsNotEntered) {
+    QUORVANE_POSIX_ONLY(testing::SYMBOLIC_LINKS);
+    TempDir tree;
+    const fs::path modules = tree / "Modules";
+    write_file(modules / "M/L/de/plain.xml", ONE_STRING);
+    write_file(tree / "outside/linked_file.xml", ONE_STRING);
+    fs::create_symlink(tree / "outside/linked_file.xml", modules / "M/L/de/link.xml");
+    write_file(tree / "outside/de/behind_folder_link.xml", ONE_STRING);
+    fs::create_directories(modules / "N/L");
+    fs::create_directory_symlink(tree / "outside/de", modules / "N/L/de");
+    const Rows rows = {row("M/L/de/plain.xml::x", "plain"),
+                       row("M/L/de/link.xml::x", "through link"),
+                       row("N/L/de/behind_folder_link.xml::x", "never")};
+
+    const ImportOutcome outcome = import_to_de_from_rows(modules, rows);
+
+    EXPECT_EQ(read_file(modules / "M/L/de/plain.xml"), one_string_rewritten("plain"));
+    // The link's own name gets the new text; what it leads to stays (it may be the original).
+    EXPECT_FALSE(fs::is_symlink(modules / "M/L/de/link.xml"));
+    EXPECT_EQ(read_file(modules / "M/L/de/link.xml"), one_string_rewritten("through link"));
+    EXPECT_EQ(read_file(tree / "outside/linked_file.xml"), ONE_STRING);
+    EXPECT_EQ(read_file(tree / "outside/de/behind_folder_link.xml"), ONE_STRING);
+    EXPECT_EQ(outcome.files, 2u);
+    EXPECT_EQ(outcome.strings, 2u);
+}
+
+TEST(LocalizationWalk, KeysAreRelativeToTheResolvedRoot) {
+    QUORVANE_POSIX_ONLY(testing::SYMBOLIC_LINKS);
     TempDir tree;
     write_file(tree / "real/de/a.xml", ONE_STRING);
     fs::create_directory_symlink(tree / "real", tree / "alias");
@@ -98,7 +116,11 @@ TEST(LocalizationWalk, KeysAreRelativeToTheResolvedRootWhichMayItselfBeDe) {
         import_to_de_from_rows(tree / "alias/./", {row("de/a.xml::x", "from alias")});
     EXPECT_EQ(read_file(tree / "real/de/a.xml"), one_string_rewritten("from alias"));
     EXPECT_EQ(via_link.files, 1u);
+}
 
+TEST(LocalizationWalk, RootMayItselfBeDe) {
+    TempDir tree;
+    write_file(tree / "real/de/a.xml", ONE_STRING);
     const ImportOutcome root_is_de =
         import_to_de_from_rows(tree / "real/de", {row("a.xml::x", "root is de")});
     EXPECT_EQ(read_file(tree / "real/de/a.xml"), one_string_rewritten("root is de"));
@@ -157,20 +179,21 @@ TEST(LocalizationMap, AppliesTrimmedRowsToEveryMatchingString) {
 
     const ImportOutcome outcome = import_to_de_from_rows(tree.path(), rows);
 
-    EXPECT_EQ(read_file(file), std::string(DECLARATION) +
-                                   "<base>\n<strings>\n"
-                                   "<string id=\"a\" text=\"\xC3\x81\"></string>\n"
-                                   "<string id=\"b\" text=\"second\"></string>\n"
-                                   "<string text=\"no id\"></string>\n"
-                                   "<string id=\"\" text=\"pr\xC3\xA1zdn\xC3\xA9\"></string>\n"
-                                   "<string id=\"c \" text=\"id ends in a space\"></string>\n"
-                                   "<string id=\"d\" text=\"added\"></string>\n"
-                                   "<string id=\"a\" text=\"\xC3\x81\"></string>\n"
-                                   "<string id=\"e\" text=\"E1\"></string>\n"
-                                   "<string id=\"f\" text=\"F\"></string>\n"
-                                   "<string id=\"g\" text=\"G\"></string>\n"
-                                   "<string id=\"same\" text=\"unchanged\"></string>\n"
-                                   "</strings>\n</base>");
+    EXPECT_EQ(read_file(file),
+              testing::native_line_ends(std::string(DECLARATION) +
+                                        "<base>\n<strings>\n"
+                                        "<string id=\"a\" text=\"\xC3\x81\"></string>\n"
+                                        "<string id=\"b\" text=\"second\"></string>\n"
+                                        "<string text=\"no id\"></string>\n"
+                                        "<string id=\"\" text=\"pr\xC3\xA1zdn\xC3\xA9\"></string>\n"
+                                        "<string id=\"c \" text=\"id ends in a space\"></string>\n"
+                                        "<string id=\"d\" text=\"added\"></string>\n"
+                                        "<string id=\"a\" text=\"\xC3\x81\"></string>\n"
+                                        "<string id=\"e\" text=\"E1\"></string>\n"
+                                        "<string id=\"f\" text=\"F\"></string>\n"
+                                        "<string id=\"g\" text=\"G\"></string>\n"
+                                        "<string id=\"same\" text=\"unchanged\"></string>\n"
+                                        "</strings>\n</base>"));
     EXPECT_EQ(outcome.files, 1u);
     EXPECT_EQ(outcome.strings, 7u); // a twice, b, empty id, d, e, same
 }
@@ -271,11 +294,11 @@ TEST(LocalizationImport, RewritesTheWholeDocumentAndASecondRunGivesTheSameCounts
                    "    <string id=\"y\" text=\"\xE8\"/>\r\n  </strings>\r\n</base>\r\n");
     write_file(tree / "M/de/g.xml", ONE_STRING);
     const Rows rows = {row("M/de/f.xml::x", "\xC5\xA1\x0B\xC4\x8D"), row("M/de/g.xml::x", "g")};
-    const std::string expected = std::string(DECLARATION) +
-                                 "<base>\n  \n  <tags></tags>\n  <strings>\n"
-                                 "    <string id=\"x\" text=\"\xC5\xA1\xC4\x8D\"></string>\n"
-                                 "    <string id=\"y\" text=\"\xC4\x8D\"></string>\n"
-                                 "  </strings>\n</base>";
+    const std::string expected = testing::native_line_ends(
+        std::string(DECLARATION) + "<base>\n  \n  <tags></tags>\n  <strings>\n"
+                                   "    <string id=\"x\" text=\"\xC5\xA1\xC4\x8D\"></string>\n"
+                                   "    <string id=\"y\" text=\"\xC4\x8D\"></string>\n"
+                                   "  </strings>\n</base>");
 
     const ImportOutcome first = import_to_de_from_rows(tree.path(), rows);
     EXPECT_EQ(read_file(tree / "M/de/f.xml"), expected);

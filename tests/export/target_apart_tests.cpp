@@ -5,6 +5,8 @@
 #include "export/path_text.h"
 #include "export/target_check.h"
 #include "run_headless.h"
+#include "tests/support/file_time.h"
+#include "tests/support/posix_only.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -69,14 +71,16 @@ protected:
         write_file(modules() / "NavalDLC/SubModule.xml", "<Module/>");
         // Times in the past, so a change of them cannot hide within the clock's resolution.
         for (const auto& entry : fs::recursive_directory_iterator(modules())) {
-            fs::last_write_time(entry.path(),
-                                fs::file_time_type::clock::now() - std::chrono::hours(5));
+            testing::set_modified_ago(entry.path(), std::chrono::hours(5));
         }
         write_file(tree / "table.csv", "Key,Source,Target\n" + std::string(KEY) + ",Old,Nový\n");
         make_target(std::get<0>(GetParam()).layout);
     }
 
     void make_target(Layout layout) {
+        if (layout != Layout::HardLinkedCopy) {
+            QUORVANE_POSIX_ONLY(testing::SYMBOLIC_LINKS);
+        }
         switch (layout) {
         case Layout::LinkToModules:
             fs::create_directory_symlink(modules(), modules_new());

@@ -4,12 +4,12 @@
 #include "export/module_copy.h"
 #include "run_headless.h"
 #include "temp_tree.h"
+#include "tests/support/posix_only.h"
+#include "tests/support/system_text.h"
 
-#include <cstring>
-#include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
 namespace quorvane {
 namespace {
@@ -26,9 +26,7 @@ constexpr std::string_view STRINGS_FILE =
 
 void make_read_only(const fs::path& file) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const int fd = ::open(file.c_str(), O_WRONLY);
-    if (fd >= 0) {
-        ::close(fd);
+    if (std::ofstream(file, std::ios::app).is_open()) {
         FAIL() << file << " is still writable: permission bits are not enforced here";
     }
 }
@@ -55,12 +53,13 @@ TEST(LocalizationRewriteUnprivileged, ReadOnlyFileStopsTheRewriteWithThePlatform
         EXPECT_EQ(error.code(), std::errc::permission_denied);
         const std::string text = error.what();
         EXPECT_NE(text.find(fs::canonical(file).string()), std::string::npos) << text;
-        EXPECT_NE(text.find(std::strerror(EACCES)), std::string::npos) << text;
+        EXPECT_NE(text.find(testing::access_denied_text()), std::string::npos) << text;
     }
     EXPECT_EQ(read_file(file), STRINGS_FILE);
 }
 
 TEST(LocalizationRewriteUnprivileged, UnlistableFolderIsSkippedSilently) {
+    QUORVANE_POSIX_ONLY(testing::UNLISTABLE_FOLDERS);
     TempDir tree;
     write_file(tree / "M/a/de/f.xml", STRINGS_FILE);
     write_file(tree / "M/b/de/g.xml", STRINGS_FILE);
@@ -76,6 +75,7 @@ TEST(LocalizationRewriteUnprivileged, UnlistableFolderIsSkippedSilently) {
 }
 
 TEST(ModuleCopyUnprivileged, UnlistableFolderAndUnreadableFileAreFailedEntries) {
+    QUORVANE_POSIX_ONLY(testing::UNLISTABLE_FOLDERS);
     TempDir tree;
     const fs::path source = tree / "src";
     write_file(source / "locked/below/x.txt", "x");
@@ -92,7 +92,7 @@ TEST(ModuleCopyUnprivileged, UnlistableFolderAndUnreadableFileAreFailedEntries) 
         message = error.what();
     }
 
-    const std::string denied = std::strerror(EACCES);
+    const std::string denied = testing::access_denied_text();
     EXPECT_NE(message.find((source / "locked").string() + ": " + denied), std::string::npos)
         << message;
     EXPECT_NE(message.find((source / "secret.txt").string() + ": " + denied), std::string::npos)
@@ -102,6 +102,7 @@ TEST(ModuleCopyUnprivileged, UnlistableFolderAndUnreadableFileAreFailedEntries) 
 }
 
 TEST(ModuleCopyUnprivileged, UnlistableSourceCreatesNoTarget) {
+    QUORVANE_POSIX_ONLY(testing::UNLISTABLE_FOLDERS);
     TempDir tree;
     write_file(tree / "src/f.txt", "f");
     make_unlistable(tree / "src");
@@ -127,7 +128,7 @@ TEST(HeadlessExportUnprivileged, ReadOnlyFileInModulesStopsTheExportAfterTheCopy
     EXPECT_EQ(run.out, "");
     const std::string expected_start = export_messages::import_failed("");
     EXPECT_EQ(run.err.substr(0, expected_start.size()), expected_start) << run.err;
-    EXPECT_NE(run.err.find(std::strerror(EACCES)), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(testing::access_denied_text()), std::string::npos) << run.err;
     EXPECT_EQ(read_file(tree / "Modules_new" / file), STRINGS_FILE);
     EXPECT_EQ(read_file(source / file), STRINGS_FILE);
 }

@@ -3,6 +3,8 @@
 //   write FILE KEY TARGET       an overlay file holding just that one row
 //   get FILE KEY                the translation the file gives KEY (exit 3 when absent)
 //   count FILE                  how many entries the file gives
+//   saved TABLE.csv FILE        the overlay the program saves when it closes with the table's
+//                               rows and FILE laid over them
 #include "data/base_table.h"
 #include "data/overlay.h"
 #include "data/text.h"
@@ -57,6 +59,16 @@ int get(const char* file, const char* key) {
     return 0;
 }
 
+int saved(const char* table, const char* file) {
+    Rows rows = read_base_table_file(table);
+    if (apply_user_overlay(rows, file) != OverlayLoad::Applied) {
+        std::cerr << "no usable overlay in " << file << "\n";
+        return 1;
+    }
+    std::cout << encode_overlay(rows);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +83,9 @@ int main(int argc, char** argv) {
         if (command == "get" && argc == 4) {
             return get(argv[2], argv[3]);
         }
+        if (command == "saved" && argc == 4) {
+            return saved(argv[2], argv[3]);
+        }
         if (command == "count" && argc == 3) {
             std::cout << decode_overlay_to_dict(read_bytes(argv[2])).size() << "\n";
             return 0;
@@ -79,6 +94,6 @@ int main(int argc, char** argv) {
         std::cerr << error.what() << "\n";
         return 1;
     }
-    std::cerr << "usage: overlay_tool pick|write|get|count ...\n";
+    std::cerr << "usage: overlay_tool pick|write|get|count|saved ...\n";
     return 2;
 }

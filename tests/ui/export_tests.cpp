@@ -1,4 +1,5 @@
 #include "data/overlay.h"
+#include "tests/support/posix_only.h"
 #include "tests/ui/tool_fixture.h"
 
 #include <fstream>
@@ -148,6 +149,7 @@ TEST_F(ExportTest, WindowStaysOpenAfterAnExportWithoutACloseRequest) {
 // Modules_new that leads back into Modules (a link made by hand or a junction) must not become
 // a way to change the game's original files.
 TEST_F(ExportTest, TargetLeadingIntoModulesIsRefusedWithAnError) {
+    QUORVANE_POSIX_ONLY(SYMBOLIC_LINKS);
     make_modules();
     fs::create_directory_symlink(modules(), modules_new());
     open(export_rows());
@@ -220,6 +222,7 @@ TEST_F(ExportTest, NoTranslationsWarnsAndTouchesNoFile) {
 }
 
 TEST_F(ExportTest, FailedCopyIsReportedAndTheNextExportOffersTheTarget) {
+    QUORVANE_POSIX_ONLY(SYMBOLIC_LINKS);
     make_modules();
     fs::create_symlink(dir / "nowhere", modules() / "NavalDLC/broken_link");
     open(export_rows());

@@ -1,4 +1,5 @@
 #include "data/overlay.h"
+#include "tests/support/posix_only.h"
 #include "tests/ui/tool_fixture.h"
 
 #include <fstream>
@@ -150,6 +151,7 @@ TEST_F(ToolTest, ResetLeavesAFolderOfTheOverlaysName) {
 
 // Runs as an ordinary user: a folder without write permission keeps its files from deletion.
 TEST(ResetUnprivileged, AFileThatCannotBeDeletedStillResetsTheRows) {
+    QUORVANE_POSIX_ONLY(FOLDER_PERMISSIONS);
     TempDir dir;
     const std::filesystem::path locked = dir / "locked";
     std::filesystem::create_directory(locked);

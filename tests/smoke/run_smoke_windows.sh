@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The Windows program's smoke test under Wine and Xvfb: quorvane.exe in a folder with Czech
+# letters, beside a copy of the sample Modules and an overlay with one changed row. A click on
+# "Export překladu" must write a Modules_new equal, byte for byte, to what the Linux build writes
+# (its rewritten files with CR LF line ends, the other files copied as they are); the close
+# request (a window manager's WM_DELETE_WINDOW) must save the overlay the Linux build would
+# save, so that it reads the same rows back.
+# usage: run_smoke_windows.sh QUORVANE_EXE LINUX_HEADLESS OVERLAY_TOOL SEND_CLOSE_REQUEST
+#                             BASE_TABLE.csv MODULES OUT_DIR
+# Wine's settings (WINEPREFIX, a running wineserver) come from the caller: scripts/test_windows.
+set -euo pipefail
+program="$1" headless="$2" overlay_tool="$3" send_close="$4" table="$5" modules="$6" out="$7"
+TITLE="Quorvane – War Sails"
+FOLDER="Překlad-ěščřžýáíé"
+
+work="$(mktemp -d /tmp/quorvane-smoke-windows-XXXXXX)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" >&2
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 300); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display"
+export DISPLAY=":$(head -n1 "$work/display")"
+mkdir -p "$out"
+
+# The program folder, and the overlay with one row that differs from the table.
+dir="$work/$FOLDER"
+mkdir -p "$dir"
+cp "$program" "$dir/quorvane.exe"
+cp -r "$modules" "$dir/Modules"
+{ read -r key; read -r _; } < <("$overlay_tool" pick "$table")
+changed="Smoke – změněný překlad ve Windows"
+"$overlay_tool" write "$dir/user_translations_dlc.dat" "$key" "$changed"
+cp "$dir/user_translations_dlc.dat" "$work/overlay.before"
+
+# What the Linux build writes for the same input, with the line ends of a Windows rewrite.
+"$headless" export "$modules" "$work/expected" "$table" "$work/overlay.before" >"$work/linux.out"
+rewritten=0
+while IFS= read -r -d '' file; do
+    relative="${file#"$work/expected/"}"
+    if ! cmp -s "$file" "$modules/$relative"; then
+        sed -i -z 's/\n/\r\n/g' "$file"
+        rewritten=$((rewritten + 1))
+    fi
+done < <(find "$work/expected" -type f -print0)
+grep -qx "files=$rewritten strings=[0-9]*" "$work/linux.out" ||
+    fail "the Linux export reports '$(cat "$work/linux.out")', but $rewritten files differ"
+
+(cd "$dir" && exec wine "$dir/quorvane.exe") >"$work/program.log" 2>&1 &
+app_pid=$!
+# A fresh Wine prefix takes a while over its first window (fonts, the desktop).
+window="$(timeout 300 xdotool search --sync --onlyvisible --name "^Quorvane" | head -n1)" ||
+    fail "no window appeared"
+[ "$(xdotool getwindowname "$window")" = "$TITLE" ] ||
+    fail "the window title is '$(xdotool getwindowname "$window")'"
+sleep 2 # the first paint
+import -window root "$out/screenshot-windows-full.png"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+convert "$out/screenshot-windows-full.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage \
+    "$out/screenshot-windows.png"
+echo "screenshot: $out/screenshot-windows.png"
+
+# "Export překladu" is the first toolbar button: 5 px from the window's top left corner.
+xdotool mousemove --window "$window" 40 16 click 1
+summary="$(timeout 120 xdotool search --sync --onlyvisible --name '^Import dokon' | head -n1)" ||
+    fail "no summary after the export"
+xdotool key --window "$summary" Return 2>/dev/null # its focus warning under Xvfb
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^Import dokon' >/dev/null || break
+    sleep 0.1
+done
+diff -r "$work/expected" "$dir/Modules_new" >"$work/diff.log" ||
+    fail "Modules_new differs from the Linux result: $(head -c 2000 "$work/diff.log")"
+echo "ok: Modules_new equals the Linux export ($rewritten files rewritten with CR LF)"
+
+"$send_close" "$window" || fail "could not send the close request"
+for _ in $(seq 300); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after the close request"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program exited with $status"
+
+overlay="$dir/user_translations_dlc.dat"
+[ -f "$overlay" ] || fail "the overlay file is gone"
+[ "$("$overlay_tool" get "$overlay" "$key")" = "$changed" ] || fail "the edit was lost"
+# Byte for byte what the Linux build saves for the same rows, so it reads the same rows back.
+"$overlay_tool" saved "$table" "$work/overlay.before" >"$work/overlay.linux"
+cmp -s "$overlay" "$work/overlay.linux" || fail "the saved overlay differs from the Linux build's"
+"$headless" rows "$table" "$work/overlay.linux" >"$work/rows.linux"
+"$headless" rows "$table" "$overlay" >"$work/rows.windows"
+cmp -s "$work/rows.linux" "$work/rows.windows" || fail "the Linux build reads other rows back"
+grep -qF "$changed" "$work/rows.windows" || fail "the edit is not among the rows read back"
+echo "ok: the overlay saved on close is the Linux build's, and gives it the same rows"

@@ -1,0 +1,196 @@
+// The export's Windows file calls: CopyFileExW and its progress, times and the read-only
+// attribute carried over, the rewrite in place, hard links and files held open by another
+// program.
+#include "data/text.h"
+#include "export/localization_import.h"
+#include "export/module_copy.h"
+#include "export/platform/file_system.h"
+#include "tests/export/temp_tree.h"
+#include "windows_files.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::OpenElsewhere;
+using testing::read_file;
+using testing::snapshot;
+using testing::TempDir;
+using testing::Times;
+using testing::write_file;
+
+// 2001-09-09 and 2004-11-14 with a sub-second part, in 100 ns steps since 1601.
+constexpr Times FILE_TIMES{126'444'384'001'234'567, 127'449'504'009'876'543};
+constexpr Times FOLDER_TIMES{128'000'000'000'000'001, 128'100'000'000'000'002};
+
+TEST(WindowsCopy, ContentsArriveAndTheProgressAddsUpToTheSize) {
+    TempDir dir;
+    std::string bytes((20u << 20) + 7, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(i * 31);
+    }
+    write_file(dir / "big.bin", bytes);
+    std::vector<std::uint64_t> steps;
+    std::error_code error;
+    platform::copy_file_contents(
+        dir / "big.bin", dir / "copy.bin", {},
+        [&](std::uint64_t copied) { steps.push_back(copied); }, error);
+    ASSERT_FALSE(error) << error.message();
+    EXPECT_EQ(read_file(dir / "copy.bin"), bytes);
+    std::uint64_t total = 0;
+    for (const std::uint64_t step : steps) {
+        EXPECT_GT(step, 0u);
+        total += step;
+    }
+    EXPECT_EQ(total, bytes.size()) << "also where the system never calls back, as Wine";
+}
+
+struct AttributeCase {
+    const char* name;
+    DWORD source;
+    bool read_only;
+    friend void PrintTo(const AttributeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class WindowsCopyMetadata : public ::testing::TestWithParam<AttributeCase> {};
+
+TEST_P(WindowsCopyMetadata, TimesAndTheReadOnlyAttributeTravelTheRestIsCleared) {
+    TempDir tree;
+    const fs::path source = tree / "src";
+    write_file(source / "folder/file.xml", "content");
+    testing::set_times(source / "folder/file.xml", FILE_TIMES);
+    testing::set_times(source / "folder", FOLDER_TIMES);
+    testing::set_attributes(source / "folder/file.xml", GetParam().source);
+
+    copy_module_tree(source, tree / "dst");
+
+    // The times first: reading the file may move its access time.
+    const fs::path file = tree / "dst/folder/file.xml";
+    EXPECT_EQ(testing::times_of(file), FILE_TIMES);
+    EXPECT_EQ(testing::times_of(tree / "dst/folder"), FOLDER_TIMES);
+    EXPECT_EQ(read_file(file), "content");
+    EXPECT_EQ(testing::is_read_only(file), GetParam().read_only);
+    constexpr DWORD KEPT = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    EXPECT_EQ(testing::attributes_of(file) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), 0u);
+    EXPECT_EQ(testing::attributes_of(source / "folder/file.xml") & KEPT, GetParam().source & KEPT)
+        << "the source keeps its attributes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, WindowsCopyMetadata,
+                         ::testing::Values(AttributeCase{"Normal", FILE_ATTRIBUTE_NORMAL, false},
+                                           AttributeCase{"ReadOnly", FILE_ATTRIBUTE_READONLY, true},
+                                           AttributeCase{"HiddenSystemArchive",
+                                                         FILE_ATTRIBUTE_HIDDEN |
+                                                             FILE_ATTRIBUTE_SYSTEM |
+                                                             FILE_ATTRIBUTE_ARCHIVE,
+                                                         false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowsCopyMetadataRead, FollowsTheEntryAndTellsTheTypeSizeAndReadOnly) {
+    TempDir dir;
+    write_file(dir / "f", "12345");
+    testing::set_attributes(dir / "f", FILE_ATTRIBUTE_READONLY);
+    testing::set_times(dir / "f", FILE_TIMES);
+    std::error_code error;
+    const platform::EntryMetadata file = platform::read_entry_metadata(dir / "f", error);
+    ASSERT_FALSE(error);
+    EXPECT_EQ(file.type, platform::EntryType::RegularFile);
+    EXPECT_EQ(file.size, 5u);
+    EXPECT_EQ(file.permissions, 0444u);
+    EXPECT_EQ(file.modification_time.seconds,
+              static_cast<std::int64_t>(FILE_TIMES.modification / 10'000'000));
+    EXPECT_EQ(file.modification_time.nanoseconds,
+              static_cast<std::int64_t>(FILE_TIMES.modification % 10'000'000 * 100));
+    EXPECT_EQ(platform::read_entry_metadata(dir.path(), error).type,
+              platform::EntryType::Directory);
+    platform::read_entry_metadata(dir / "missing", error);
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+    EXPECT_TRUE(is_valid_utf8(error.message()));
+}
+
+// The game (or a virus scanner) may hold a file open without sharing it: the copy names it
+// with the system's reason and copies everything else.
+TEST(WindowsCopyHeldOpen, FileHeldWithoutSharingIsAFailedEntry) {
+    TempDir tree;
+    const fs::path source = tree / "Modules";
+    write_file(source / "NavalDLC/locked.bin", "locked");
+    write_file(source / "NavalDLC/free.txt", "free");
+    const OpenElsewhere holder(source / "NavalDLC/locked.bin", GENERIC_READ, 0);
+
+    std::string message;
+    try {
+        copy_module_tree(source, tree / "Modules_new");
+        ADD_FAILURE() << "no CopyError";
+    } catch (const CopyError& error) {
+        message = error.what();
+    }
+
+    const std::string reason = platform::windows_error_code(ERROR_SHARING_VIOLATION).message();
+    EXPECT_NE(message.find("locked.bin: " + reason), std::string::npos) << message;
+    EXPECT_TRUE(is_valid_utf8(message));
+    EXPECT_EQ(read_file(tree / "Modules_new/NavalDLC/free.txt"), "free");
+    EXPECT_FALSE(fs::exists(tree / "Modules_new/NavalDLC/locked.bin"));
+}
+
+TEST(WindowsOverwrite, WritesInPlaceAndCutsToLength) {
+    TempDir dir;
+    write_file(dir / "f.xml", "a much longer old content");
+    platform::overwrite_file(dir / "f.xml", "new");
+    EXPECT_EQ(read_file(dir / "f.xml"), "new");
+}
+
+// A Modules_new made of hard links (a copy tool that links instead of copying) shares its
+// files with Modules: the rewrite gives the name a file of its own.
+TEST(WindowsOverwrite, HardLinkedFileGetsAFileOfItsOwn) {
+    TempDir dir;
+    write_file(dir / "original.xml", "original");
+    ASSERT_NE(
+        ::CreateHardLinkW((dir / "linked.xml").c_str(), (dir / "original.xml").c_str(), nullptr),
+        0);
+
+    platform::overwrite_file(dir / "linked.xml", "rewritten");
+
+    EXPECT_EQ(read_file(dir / "linked.xml"), "rewritten");
+    EXPECT_EQ(read_file(dir / "original.xml"), "original");
+    EXPECT_EQ(fs::hard_link_count(dir / "linked.xml"), 1u);
+    EXPECT_EQ(fs::hard_link_count(dir / "original.xml"), 1u);
+}
+
+TEST(WindowsOverwrite, HardLinksShareAnIdentityCopiesDoNot) {
+    TempDir dir;
+    write_file(dir / "a", "x");
+    write_file(dir / "copy", "x");
+    ASSERT_NE(::CreateHardLinkW((dir / "b").c_str(), (dir / "a").c_str(), nullptr), 0);
+    std::error_code error;
+    const auto identity = [&](const char* name) {
+        return platform::read_entry_metadata(dir / name, error).identity;
+    };
+    EXPECT_EQ(identity("a"), identity("b"));
+    EXPECT_NE(identity("a"), identity("copy"));
+}
+
+TEST(WindowsOverwrite, FileHeldOpenElsewhereStopsTheRewriteWithTheSystemsReason) {
+    TempDir tree;
+    const fs::path file = tree / "M/de/strings.xml";
+    const std::string original = "<base><strings><string id=\"x\" text=\"Old\"/></strings></base>";
+    write_file(file, original);
+    const OpenElsewhere holder(file, GENERIC_READ, FILE_SHARE_READ);
+    try {
+        import_to_de_from_rows(tree.path(), {{"M/de/strings.xml::x", "", "Nov\xC3\xBD"}});
+        FAIL() << "no error";
+    } catch (const std::system_error& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find("strings.xml"), std::string::npos) << text;
+        EXPECT_NE(text.find(platform::windows_error_code(ERROR_SHARING_VIOLATION).message()),
+                  std::string::npos)
+            << text;
+    }
+    EXPECT_EQ(read_file(file), original);
+}
+
+} // namespace
+} // namespace quorvane
