@@ -28,15 +28,9 @@ fail() {
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 300); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display"
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=tests/smoke/start_xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/start_xvfb.sh"
+start_xvfb "$work"
 mkdir -p "$out"
 
 # The program folder, and the overlay with one row that differs from the table.
