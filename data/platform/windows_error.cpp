@@ -4,16 +4,19 @@
 
 namespace quorvane::platform {
 
-namespace {
-
-std::string to_utf8(const wchar_t* text, int length) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+std::string utf8_from_wide(std::wstring_view text) {
+    const int length = static_cast<int>(text.size());
+    const int size =
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
     std::string result(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
     if (size > 0) {
-        ::WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), size, nullptr, nullptr);
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), size, nullptr,
+                              nullptr);
     }
     return result;
 }
+
+namespace {
 
 class WindowsCategory : public std::error_category {
 public:
@@ -28,7 +31,7 @@ public:
         if (length == 0 || buffer == nullptr) {
             return "Windows error " + std::to_string(code);
         }
-        std::string text = to_utf8(buffer, static_cast<int>(length));
+        std::string text = utf8_from_wide(std::wstring_view(buffer, length));
         ::LocalFree(buffer);
         // The system ends its messages with a line break.
         while (!text.empty() &&

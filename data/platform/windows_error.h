@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -12,6 +13,9 @@
 #include <windows.h>
 
 namespace quorvane::platform {
+
+// Text from a wide Windows call as UTF-8; a lone surrogate becomes U+FFFD.
+std::string utf8_from_wide(std::wstring_view text);
 
 // Windows error codes worded by the system in the user's language, as UTF-8: the standard
 // library's system_category() asks for the ANSI code page, which garbles Czech text.
