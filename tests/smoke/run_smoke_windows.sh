@@ -12,6 +12,7 @@ set -euo pipefail
 program="$1" headless="$2" overlay_tool="$3" send_close="$4" table="$5" modules="$6" out="$7"
 TITLE="Quorvane – War Sails"
 FOLDER="Překlad-ěščřžýáíé"
+run_wine="$(cd "$(dirname "${BASH_SOURCE[0]}")/../windows" && pwd)/run_wine.sh"
 
 work="$(mktemp -d /tmp/quorvane-smoke-windows-XXXXXX)"
 xvfb_pid=""
@@ -56,7 +57,7 @@ done < <(find "$work/expected" -type f -print0)
 grep -qx "files=$rewritten strings=[0-9]*" "$work/linux.out" ||
     fail "the Linux export reports '$(cat "$work/linux.out")', but $rewritten files differ"
 
-(cd "$dir" && exec wine "$dir/quorvane.exe") >"$work/program.log" 2>&1 &
+(cd "$dir" && exec "$run_wine" "$dir/quorvane.exe") >"$work/program.log" 2>&1 &
 app_pid=$!
 # A fresh Wine prefix takes a while over its first window (fonts, the desktop).
 window="$(timeout 300 xdotool search --sync --onlyvisible --name "^Quorvane" | head -n1)" ||

@@ -19,11 +19,12 @@ if [ "$(id -u)" -ne 0 ]; then
     for copy in "${copies[@]}"; do
         export "${copy%%=*}=${copy#*=}"
     done
-    exec wine "$executable" "$@"
+    exec "$(dirname "${BASH_SOURCE[0]}")/run_wine.sh" "$executable" "$@"
 fi
 
 home="${QUORVANE_WINE_USER_HOME:-${TMPDIR:-/tmp}/quorvane-wine-nobody}"
-as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups
+# No randomized layout (see run_wine.sh); setarch goes first, as the script is not nobody's to read.
+as_user=(setarch "$(uname -m)" -R setpriv --reuid=nobody --regid=nogroup --clear-groups
          env HOME="$home" WINEPREFIX="$home/prefix" XDG_RUNTIME_DIR= USER=nobody LOGNAME=nobody)
 mkdir -p "$home"
 chown nobody:nogroup "$home"
