@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Turns a file into a C++ source that holds its bytes: cmake -DINPUT=... -DOUTPUT=... -P
 file(READ "${INPUT}" _hex HEX)
 string(LENGTH "${_hex}" _hex_length)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Install rules and packages. `cmake --install` yields one flat folder that runs on its own: the
 # executable at its top, so the user's Modules folder and the overlay file sit right beside it.
 # The sample Modules tree stays out: users bring their own copy of the game's folder.

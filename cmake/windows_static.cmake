@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The MinGW-w64 build links everything statically: quorvane.exe runs on a bare Windows with no
 # DLL beside it. Qt, ICU and expat come as static libraries from scripts/windows_toolchain.
 

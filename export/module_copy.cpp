@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "export/module_copy.h"
 
 #include "export/path_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "export/target_check.h"
 
 #include "data/platform/resolved_path.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "resources/base_table_source.h"
 
 #include "data/base_table.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs a test executable as an unprivileged user, so permission-bit tests mean something when
 # the suite itself runs as root (root ignores permission bits).
 #   run_unprivileged.sh [--copy NAME=FILE]... EXECUTABLE [ARGS...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # run_unprivileged.sh must run a test whose build lies in a folder the other user cannot enter,
 # as a clone in root's home (mode 700) has it, and hand it the files it names.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The data commands of quorvane-headless: the table, the overlay, the search and the markup
 // check as the window uses them, printed for scripts.
 #include "commands.h"

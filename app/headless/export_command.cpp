@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // quorvane-headless export: the window's export without dialogs, for scripts and benchmarks.
 #include "commands.h"
 #include "data/base_table.h"

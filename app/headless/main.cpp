@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // quorvane-headless: the program's core without a window, for scripts and benchmarks.
 #include "app/headless/platform/console.h"
 #include "commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // export_tools copy SOURCE TARGET | rewrite ROOT TABLE.csv
 // Runs one step of the export and prints its wall time and the process's peak memory.
 #include "data/base_table.h"

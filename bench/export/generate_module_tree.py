@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes a module tree shaped like the game's Modules folder, and a translation table for it.
 
 usage: generate_module_tree.py TARGET_DIR TABLE.csv [--megabytes N] [--files N]

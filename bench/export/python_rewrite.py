@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The localization rewrite done with xml.etree.ElementTree, as the yardstick for ours.
 
 usage: python_rewrite.py ROOT TABLE.csv

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Times the export side by side with the usual tools, in one run:
 #   copy:    export_tools copy         vs  cp -a            (goal: within 1.1x)
 #   rewrite: export_tools rewrite      vs  Python ElementTree (goal: at least 10x faster)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The markup check over every row of the sample, of tables the size of the real one and 100
 // times larger, and of the large one with its braces taken out. A flat time per row shows the
 // cost grows linearly; the brace-free table shows what a row without markup costs.

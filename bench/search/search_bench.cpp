@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One "Další" press that finds nothing, over a million rows: the window's own search loop over
 // its lowercase caches, next to a bare std::string::find scan of the same lowercased texts.
 // The loop should cost little more than the scan, since it converts nothing itself.

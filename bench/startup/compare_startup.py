@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Times the real window's start-up on the real-size table and on one 100 times its size.
 
 usage: compare_startup.py BUILD_DIR [RUNS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // startup_probe PROGRAM: starts PROGRAM from its own folder on the current X display, waits
 // until it maps its first top-level window, and prints
 //   shown_ms=N rss_kb=M

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Times the base table reader and `quorvane-headless rows` against Python on the same files.
 
 usage: compare_python.py BUILD_DIR [RUNS]

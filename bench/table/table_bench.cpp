@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Throughput of the base table reader on the sample and on tables 1x, 10x and 100x the
 // size of the real one; linear time shows as a flat bytes-per-second figure.
 #include "data/atomic_file.h"

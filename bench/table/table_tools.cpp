@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // table_tools generate TIMES OUT.csv: writes a table TIMES the size of the real one.
 // table_tools read TABLE.csv: reads it as the program does and prints the row count, so a
 // script can time whole runs.

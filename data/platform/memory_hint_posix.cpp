@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/platform/memory_hint.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/platform/resolved_path.h"
 #include "data/platform/windows_error.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Linked against the build that carries the table inside the executable.
 #include "data/base_table.h"
 #include "resources/base_table_source.h"

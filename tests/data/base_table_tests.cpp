@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/base_table.h"
 #include "tests/data/row_printer.h"
 #include "tests/support/system_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the built quorvane-headless on real files, as scripts do.
 #include "data/overlay.h"
 #include "tests/support/headless_program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/overlay.h"
 #include "export/export_messages.h"
 #include "run_headless.h"

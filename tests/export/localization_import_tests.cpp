@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "export/localization_import.h"
 #include "temp_tree.h"
 #include "tests/support/line_ends.h"

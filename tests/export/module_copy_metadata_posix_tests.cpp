@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The copy's metadata in POSIX terms: every mode bit (set-group-id and sticky too) and both
 // times to the nanosecond. The Windows build checks its own (times, read-only attribute) in
 // tests/windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "export/module_copy.h"
 #include "temp_tree.h"
 #include "tests/support/posix_only.h"

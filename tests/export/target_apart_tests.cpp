@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Modules_new may lead back into Modules (a link or junction made by hand, a copy made of hard
 // links, one file linked into the original): the export must still leave Modules as it was.
 #include "export/export_messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Permission cases; run through tests/run_unprivileged.sh so they also hold when CI is root.
 #include "export/export_messages.h"
 #include "export/localization_import.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "export/xml_reader.h"
 #include "export/xml_writer.h"
 #include "tests/support/nested_xml.h"

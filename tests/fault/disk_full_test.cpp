@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A disk that fills up during the export's copy and during its rewrite. Two ways of filling it,
 // both of which root meets too: a small tmpfs (when mounting is allowed here) and a file size
 // limit on the process. Whatever the way, the failure is reported and never taken for success,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Localization files built to hurt: huge, deeply nested, entity bombs and external entities.
 // The rewrite must finish without crashing, within a bounded amount of memory and stack, and
 // must never read or fetch anything the file points at.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Broken module trees: entries that cannot be copied are collected into one CopyError after
 // everything else was copied, the source is never changed, and the rewrite walks past them.
 #include "export/localization_import.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The overlay file under faults while it is being saved: whatever happens, the file present
 // afterwards is a complete earlier or later version, never a mixture or a torso.
 #include "data/overlay.h"

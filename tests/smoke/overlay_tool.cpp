@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // overlay_tool: prepares and inspects overlay files for the smoke test.
 //   pick TABLE.csv              a key that occurs once, with a trimmed one-line translation
 //   write FILE KEY TARGET       an overlay file holding just that one row

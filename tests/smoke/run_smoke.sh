@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Starts the real program under Xvfb from a program folder laid out like the release folder,
 # waits for its window, saves a screenshot, closes it through the close request a window
 # manager sends, and checks the overlay file afterwards:

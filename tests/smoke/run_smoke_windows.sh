@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Windows program's smoke test under Wine and Xvfb: quorvane.exe in a folder with Czech
 # letters, beside a copy of the sample Modules and an overlay with one changed row. A click on
 # "Export překladu" must write a Modules_new equal, byte for byte, to what the Linux build writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // send_close_request WINDOW_ID: asks an X11 window to close the way a window manager's close
 // button does (a WM_DELETE_WINDOW client message), so the program's own close handling runs.
 // Exit 0 when sent, 2 when the window does not take part in that protocol, 1 on other errors.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the smoke tests: start_xvfb WORK starts Xvfb on a display it picks itself, sets
 # xvfb_pid and exports DISPLAY once the server accepts clients. Needs the caller's fail().
 start_xvfb() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/overlay.h"
 #include "tests/support/posix_only.h"
 #include "tests/ui/tool_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Broken game markup and the user's own edits, as the table shows them while the user works.
 #include "tests/ui/tool_fixture.h"
 #include "ui/row_model.h"

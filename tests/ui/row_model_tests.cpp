@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/ui/window_test_support.h"
 #include "ui/row_model.h"
 

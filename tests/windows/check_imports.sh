@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Fails unless every DLL the given Windows executables import is part of Windows itself, so
 # that they run on a bare Windows 10 or 11 with nothing beside them (no C++ runtime, Qt, ICU or
 # expat DLLs).

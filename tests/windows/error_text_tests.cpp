@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // System error texts: worded by Windows in UTF-16 and handed on as UTF-8 in the user's language.
 #include "data/platform/windows_error.h"
 #include "data/text.h"

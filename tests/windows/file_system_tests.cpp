@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The export's Windows file calls: CopyFileExW and its progress, times and the read-only
 // attribute carried over, the rewrite in place, hard links and files held open by another
 // program.

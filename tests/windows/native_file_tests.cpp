@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The data layer's Windows file calls: reading, the atomic replace and the rename that never
 // replaces, with the faults Windows adds (files held open elsewhere, the read-only attribute).
 #include "data/atomic_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Paths Windows users have: folders with Czech letters and paths longer than the old limit of
 // 260 characters, through the copy, the rewrite, the overlay and the headless command.
 #include "data/overlay.h"

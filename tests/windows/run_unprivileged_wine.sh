@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs a Windows test executable under Wine as an unprivileged user, so that the read-only
 # attribute binds as it binds a Windows user (root's Wine writes through it). The Wine side of
 # tests/run_unprivileged.sh, with the same arguments:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/headless/platform/console.h"
 #include "data/platform/windows_error.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/overlay.h"
 #include "data/text.h"
 #include "tests/fuzz/checks/fuzz_checks.h"

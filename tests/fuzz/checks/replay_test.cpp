@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs every fuzz target's checks over its seed corpus and over the inputs that once crashed it.
 #include "tests/fuzz/checks/fuzz_checks.h"
 

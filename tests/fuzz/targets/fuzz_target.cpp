@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One libFuzzer entry point; CMake picks the check (QUORVANE_FUZZ_CHECK) per target.
 #include "tests/fuzz/checks/fuzz_checks.h"
 

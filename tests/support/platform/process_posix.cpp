@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
