@@ -14,30 +14,8 @@ mingw=x86_64-w64-mingw32
 version=1.7.1
 jobs="${QUORVANE_JOBS:-$(nproc)}"
 
-# apt-get with a private deb-src entry and private state, as the base recipe fetches its
-# sources: the machine's own apt configuration is never touched.
-apt_private() {
-    apt-get -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$work/apt/sources" \
-        -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache" "$@"
-}
-
 fetch_source() {
-    local uri
-    uri=$(grep -rhoE 'https?://[^ ]*/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d \
-        2>/dev/null | head -n 1 | tr -d ' ' || true)
-    rm -rf "$work/apt" "$work/src"
-    mkdir -p "$work/apt/sources" "$work/apt/lists/partial" "$work/apt/cache/archives/partial" \
-        "$work/src"
-    cat >"$work/apt/sources/deb-src.sources" <<EOF
-Types: deb-src
-URIs: ${uri:-http://deb.debian.org/debian}
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-    apt_private update
-    (cd "$work/src" && apt_private source hunspell)
-    rm -rf "$work/apt"
+    "$(dirname "${BASH_SOURCE[0]}")/fetch_debian_sources.sh" "$work" hunspell
     [ -d "$work/src/hunspell-$version" ] || {
         echo "Debian's source did not unpack into hunspell-$version:" >&2
         ls "$work/src" >&2
