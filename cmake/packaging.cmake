@@ -62,6 +62,10 @@ else()
 endif()
 install(SCRIPT "${_quorvane_deploy_script}")
 
+# The one version of the project (project() in CMakeLists.txt), for scripts/package_windows's
+# file name; the .rc and quorvane-headless --version take it from the same variable.
+file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/quorvane-version.txt" CONTENT "${PROJECT_VERSION}\n")
+
 set(CPACK_PACKAGE_NAME "quorvane")
 set(CPACK_PACKAGE_VENDOR "Quorvane")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")

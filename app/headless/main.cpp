@@ -15,7 +15,8 @@ constexpr std::string_view USAGE =
     "       quorvane-headless decode OVERLAY_FILE\n"
     "       quorvane-headless match TABLE.csv TEXT\n"
     "       quorvane-headless check TABLE.csv [OVERLAY_FILE]\n"
-    "       quorvane-headless export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]\n";
+    "       quorvane-headless export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]\n"
+    "       quorvane-headless --version\n";
 
 struct Command {
     std::string_view name;
@@ -33,6 +34,11 @@ constexpr Command COMMANDS[] = {
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments = quorvane::headless::start_console(argc, argv);
     const std::vector<std::string_view> words(arguments.begin(), arguments.end());
+    if (words.size() == 1 && words.front() == "--version") {
+        // The one version of the project, set in CMake; packages and the .rc carry it too.
+        std::cout << "quorvane-headless " << QUORVANE_VERSION << '\n';
+        return 0;
+    }
     if (!words.empty()) {
         for (const Command& command : COMMANDS) {
             if (words.front() == command.name) {

@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"RowsWithoutTable", {"rows"}, 2, "usage:"},
                       FailureCase{"RowsTooMany", {"rows", "a", "b", "c"}, 2, "usage:"},
                       FailureCase{"DecodeWithoutFile", {"decode"}, 2, "usage:"},
-                      FailureCase{"MatchWithoutText", {"match", "@/bad.csv"}, 2, "usage:"}),
+                      FailureCase{"MatchWithoutText", {"match", "@/bad.csv"}, 2, "usage:"},
+                      FailureCase{"VersionWithMore", {"--version", "rows"}, 2, "usage:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,6 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "usage: quorvane-headless check TABLE.csv [OVERLAY_FILE]"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The version set once in CMake, as packages and the Windows version information carry it.
+TEST_F(HeadlessCommand, VersionPrintsTheProjectVersion) {
+    const RunResult run = run_headless(dir, {"--version"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "quorvane-headless " QUORVANE_PROJECT_VERSION "\n");
+}
 
 TEST_F(HeadlessCommand, DecodePrintsTheMapInKeyOrder) {
     const auto overlay = dir / "overlay.dat";
