@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The Windows program's smoke test under Wine and Xvfb: quorvane.exe in a folder with Czech
-# letters, beside a copy of the sample Modules and an overlay with one changed row. A click on
+# The Windows program's smoke test under Wine and Xvfb: quorvane.exe as players get it, the
+# package zip unpacked into a folder with Czech letters, beside a copy of the sample Modules
+# and an overlay with one changed row. A click on
 # "Export překladu" must write a Modules_new equal, byte for byte, to what the Linux build writes
 # (its rewritten files with CR LF line ends, the other files copied as they are); the close
 # request (a window manager's WM_DELETE_WINDOW) must save the overlay the Linux build would
 # save, so that it reads the same rows back.
-# usage: run_smoke_windows.sh QUORVANE_EXE LINUX_HEADLESS OVERLAY_TOOL SEND_CLOSE_REQUEST
+# usage: run_smoke_windows.sh PACKAGE_ZIP LINUX_HEADLESS OVERLAY_TOOL SEND_CLOSE_REQUEST
 #                             BASE_TABLE.csv MODULES OUT_DIR
 # Wine's settings (WINEPREFIX, a running wineserver) come from the caller: scripts/test_windows.
 set -euo pipefail
-program="$1" headless="$2" overlay_tool="$3" send_close="$4" table="$5" modules="$6" out="$7"
+package="$1" headless="$2" overlay_tool="$3" send_close="$4" table="$5" modules="$6" out="$7"
 TITLE="Quorvane – War Sails"
 FOLDER="Překlad-ěščřžýáíé"
 run_wine="$(cd "$(dirname "${BASH_SOURCE[0]}")/../windows" && pwd)/run_wine.sh"
@@ -38,7 +39,10 @@ mkdir -p "$out"
 # The program folder, and the overlay with one row that differs from the table.
 dir="$work/$FOLDER"
 mkdir -p "$dir"
-cp "$program" "$dir/quorvane.exe"
+python3 -m zipfile -e "$package" "$dir"
+for file in quorvane.exe quorvane-headless.exe LICENSE.txt THIRD-PARTY-NOTICES.txt ČTIMĚ.txt; do
+    [ -f "$dir/$file" ] || fail "the package holds no $file"
+done
 cp -r "$modules" "$dir/Modules"
 { read -r key; read -r _; } < <("$overlay_tool" pick "$table")
 changed="Smoke – změněný překlad ve Windows"
