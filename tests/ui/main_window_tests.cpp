@@ -74,6 +74,39 @@ TEST_F(MainWindowTest, ToolbarItemsInOrderWithTheirGaps) {
     EXPECT_LT(tool->search_entry->width(), 31 * metrics.horizontalAdvance(QLatin1Char('0')) + 20);
 }
 
+// Below the toolbar's natural width the window cuts it off at its right edge: every item keeps
+// its size, its place and its gaps, and none is drawn over another.
+TEST_F(MainWindowTest, NarrowWindowCutsTheToolbarOffInsteadOfSqueezingIt) {
+    open();
+    const std::vector<QWidget*> items = toolbar_items(*tool);
+    ASSERT_EQ(items.size(), 8U);
+    std::vector<QRect> natural;
+    for (QWidget* item : items) {
+        natural.push_back(in_window(item));
+        if (item != tool->search_entry) {
+            EXPECT_EQ(item->width(), item->sizeHint().width()) << item_text(item).toStdString();
+        }
+    }
+    for (const int width : {880, 865, 800, 700, 600, 300}) {
+        SCOPED_TRACE(width);
+        tool->resize(width, 600);
+        EXPECT_EVENTUALLY(tool->width() == width);
+        const std::vector<QWidget*> now = toolbar_items(*tool);
+        ASSERT_EQ(now, items) << "the order changed";
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i]->width(), natural[i].width()) << item_text(items[i]).toStdString();
+            if (i + 1 < items.size()) { // all but "Ukončit", which sits after a stretch
+                EXPECT_EQ(in_window(items[i]).left(), natural[i].left())
+                    << item_text(items[i]).toStdString();
+            }
+            if (i > 0) {
+                EXPECT_GT(in_window(items[i]).left(), in_window(items[i - 1]).right())
+                    << item_text(items[i]).toStdString() << " overlaps the item before it";
+            }
+        }
+    }
+}
+
 TEST_F(MainWindowTest, TableAreaWithItsMarginsAndOuterScrollBars) {
     open();
     const std::vector<QWidget*> items = toolbar_items(*tool);
