@@ -3,8 +3,12 @@
 #include "tests/ui/window_test_support.h"
 #include "ui/translation_tool.h"
 
+#include <QIcon>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,6 +129,55 @@ TEST(StartApp, OpensTheWindowOverTheProgramFolderAndRunsUntilItCloses) {
         decode_overlay_to_dict(read_file(program / "user_translations_dlc.dat"));
     EXPECT_EQ(saved.at("k1"), "Lodička");
     EXPECT_EQ(saved.at("k2"), "Plachty");
+}
+
+// WCAG's contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The look the program gives itself at start, whatever the platform brings: its own icon on
+// every window, and tooltips in dark text on a light ground. The grey tooltip text stands for
+// what Wine's theme gives.
+TEST(StartApp, GivesTheWindowItsIconAndReadableTooltips) {
+    TempDir program;
+    write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,Ship,Loď\n");
+    QPalette grey = QToolTip::palette();
+    grey.setColor(QPalette::All, QPalette::ToolTipBase, Qt::white);
+    grey.setColor(QPalette::All, QPalette::ToolTipText, QColor(0xae, 0xae, 0xae));
+    QToolTip::setPalette(grey);
+    ScriptedBoxes boxes;
+
+    auto icon = std::make_shared<QIcon>();
+    QObject context;
+    QTimer::singleShot(0, &context, [icon] {
+        if (TranslationTool* tool = open_window()) {
+            *icon = tool->windowIcon();
+            tool->on_close();
+        }
+    });
+    EXPECT_EQ(start_app(program.path(), program.path(), boxes), 0);
+
+    EXPECT_FALSE(icon->isNull());
+    EXPECT_FALSE(icon->pixmap(32, 32).isNull());
+    const QPalette tips = QToolTip::palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        SCOPED_TRACE(group);
+        const QColor text = tips.color(group, QPalette::ToolTipText);
+        const QColor base = tips.color(group, QPalette::ToolTipBase);
+        EXPECT_GE(contrast(text, base), 7.0)
+            << text.name().toStdString() << " on " << base.name().toStdString();
+        EXPECT_GT(base.lightnessF(), text.lightnessF()) << "dark text on a light ground";
+    }
 }
 
 TEST(ProgramDirectory, IsTheFolderOfTheRunningExecutable) {
