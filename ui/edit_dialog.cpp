@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -31,7 +32,7 @@ public:
         // The document's own margin would let the next line show below the last whole one,
         // so the padding lies around the text area instead, painted like it. Qt shows a text
         // that fills the area with a scroll bar unless one pixel row more is there: that row
-        // comes from the bottom padding.
+        // comes from the bottom padding, and paintEvent keeps it blank.
         document()->setDocumentMargin(0);
         setViewportMargins(PADDING, PADDING, PADDING, PADDING - 1);
         setBackgroundRole(viewport()->backgroundRole());
@@ -51,6 +52,14 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPlainTextEdit::paintEvent(event);
+        const QRect area = viewport()->rect();
+        QPainter(viewport())
+            .fillRect(QRect(area.left(), area.bottom(), area.width(), 1),
+                      viewport()->palette().brush(viewport()->backgroundRole()));
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (enter && event->modifiers().testFlag(Qt::ShiftModifier)) {

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -348,18 +349,18 @@ TEST_F(EditingTest, DialogLayout) {
     EXPECT_EQ(dialog->source_box()->width(), source.width() + 100);
 }
 
+// Capitals with a caron reach the top of their line.
 std::string numbered_lines(int count) {
     std::string text;
     for (int i = 1; i <= count; ++i) {
-        text += (i > 1 ? "\nřádek " : "Řádek ") + std::to_string(i);
+        text += (i > 1 ? "\nŘádek " : "Řádek ") + std::to_string(i);
     }
     return text;
 }
 
 // The box's text area holds its lines whole: a text of just that many lines needs no scroll
-// bar, and of a longer text the next line stays hidden (but for the one pixel row Qt needs
-// below the last whole line before it drops the scroll bar).
-void expect_shows_lines(const QPlainTextEdit* box, int lines, int text_lines) {
+// bar, and nothing of a longer text's next line is drawn.
+void expect_shows_lines(QPlainTextEdit* box, int lines, int text_lines) {
     const int area = box->viewport()->height();
     const auto line = [box](int number) {
         return box->cursorRect(QTextCursor(box->document()->findBlockByNumber(number - 1)));
@@ -371,8 +372,22 @@ void expect_shows_lines(const QPlainTextEdit* box, int lines, int text_lines) {
     if (text_lines == lines) {
         EXPECT_EQ(box->verticalScrollBar()->maximum(), 0) << "a text that fits scrolls";
     } else {
-        EXPECT_GE(line(lines + 1).top(), area - 1) << "the next line shows in part";
         EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
+        const int next = line(lines + 1).top();
+        EXPECT_GE(next, area - 1) << "the next line starts inside the text area";
+        // An empty rectangle would grab the whole area.
+        const QImage below = next < area
+                                 ? box->viewport()
+                                       ->grab(QRect(0, next, box->viewport()->width(), area - next))
+                                       .toImage()
+                                 : QImage();
+        const QColor blank = box->viewport()->palette().color(box->viewport()->backgroundRole());
+        for (int y = 0; y < below.height(); ++y) {
+            for (int x = 0; x < below.width(); ++x) {
+                ASSERT_EQ(below.pixelColor(x, y), blank)
+                    << "the next line shows at " << x << "," << y;
+            }
+        }
     }
 }
 
