@@ -1,10 +1,14 @@
 #include "app/run_app.h"
 #include "data/overlay.h"
 #include "tests/ui/window_test_support.h"
+#include "ui/row_view.h"
 #include "ui/translation_tool.h"
 
+#include <QHelpEvent>
 #include <QIcon>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -145,35 +149,75 @@ double contrast(const QColor& a, const QColor& b) {
     return (lighter + 0.05) / (darker + 0.05);
 }
 
+// Grey tooltip text, as Windows' style gives each tooltip from Wine's theme.
+class GreyTooltipStyle : public QProxyStyle {
+public:
+    GreyTooltipStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        if (widget->inherits("QTipLabel")) {
+            QPalette grey;
+            grey.setColor(QPalette::All, QPalette::ToolTipText, GREY);
+            widget->setPalette(grey);
+        }
+    }
+    using QProxyStyle::polish;
+
+    static inline const QColor GREY{0xae, 0xae, 0xae};
+};
+
+struct SeenLook {
+    QIcon icon;
+    QPalette tooltip;
+    bool tooltip_shown = false;
+};
+
 // The look the program gives itself at start, whatever the platform brings: its own icon on
-// every window, and tooltips in dark text on a light ground. The grey tooltip text stands for
-// what Wine's theme gives.
+// every window, and tooltips in dark text on a light ground, though the system's tooltip
+// colours and the style's both say grey on white.
 TEST(StartApp, GivesTheWindowItsIconAndReadableTooltips) {
     TempDir program;
-    write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,Ship,Loď\n");
+    write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,\"Two\nlines\",Loď\n");
     QPalette grey = QToolTip::palette();
     grey.setColor(QPalette::All, QPalette::ToolTipBase, Qt::white);
-    grey.setColor(QPalette::All, QPalette::ToolTipText, QColor(0xae, 0xae, 0xae));
+    grey.setColor(QPalette::All, QPalette::ToolTipText, GreyTooltipStyle::GREY);
     QToolTip::setPalette(grey);
+    QApplication::setStyle(new GreyTooltipStyle);
     ScriptedBoxes boxes;
 
-    auto icon = std::make_shared<QIcon>();
+    auto seen = std::make_shared<SeenLook>();
     QObject context;
-    QTimer::singleShot(0, &context, [icon] {
-        if (TranslationTool* tool = open_window()) {
-            *icon = tool->windowIcon();
-            tool->on_close();
+    QTimer::singleShot(0, &context, [seen] {
+        TranslationTool* tool = open_window();
+        if (tool == nullptr) {
+            QCoreApplication::quit();
+            return;
         }
+        seen->icon = tool->windowIcon();
+        // The first row's text has two lines, so hovering it shows the whole text.
+        QWidget* viewport = tool->tree->viewport();
+        const QPoint pos = tool->tree->visualRect(tool->tree->model()->index(0, 0)).center();
+        QHelpEvent hover(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
+        QApplication::sendEvent(viewport, &hover);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible()) {
+                seen->tooltip_shown = true;
+                seen->tooltip = widget->palette();
+            }
+        }
+        QToolTip::hideText();
+        tool->on_close();
     });
     EXPECT_EQ(start_app(program.path(), program.path(), boxes), 0);
 
-    EXPECT_FALSE(icon->isNull());
-    EXPECT_FALSE(icon->pixmap(32, 32).isNull());
-    const QPalette tips = QToolTip::palette();
+    EXPECT_FALSE(seen->icon.isNull());
+    EXPECT_FALSE(seen->icon.pixmap(32, 32).isNull());
+    ASSERT_TRUE(seen->tooltip_shown);
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         SCOPED_TRACE(group);
-        const QColor text = tips.color(group, QPalette::ToolTipText);
-        const QColor base = tips.color(group, QPalette::ToolTipBase);
+        const QColor text = seen->tooltip.color(group, QPalette::ToolTipText);
+        const QColor base = seen->tooltip.color(group, QPalette::ToolTipBase);
         EXPECT_GE(contrast(text, base), 7.0)
             << text.name().toStdString() << " on " << base.name().toStdString();
         EXPECT_GT(base.lightnessF(), text.lightnessF()) << "dark text on a light ground";
