@@ -43,12 +43,13 @@ void set_tooltip_palette() {
 void apply_program_look() {
     // Windows takes the executable's icon from its resource; every other platform needs it set.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorvane/quorvane.png")));
-    // The system's tooltip colours can be grey on white, hard to read.
-    set_tooltip_palette();
     if (dynamic_cast<ProgramStyle*>(QApplication::style()) == nullptr) {
         // The proxy takes the current style over; the application takes the proxy.
         QApplication::setStyle(new ProgramStyle(QApplication::style()));
     }
+    // After the style: a new style sets the widgets' colours from the system's again, and its
+    // tooltip colours can be grey on white, hard to read.
+    set_tooltip_palette();
 }
 
 } // namespace quorvane

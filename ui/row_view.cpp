@@ -20,9 +20,9 @@ namespace {
 const QColor SELECTED_ROW_BACKGROUND(0xcd, 0xe6, 0xff);
 
 // Fixed row height, and every row drawn on its background alone: the selection as a flat
-// colour of our own, with neither a focus frame nor a hover panel over it. Some styles paint
-// these from the theme and ignore the palette (Windows Vista's its selection and its hover
-// panel, which look alike); Fusion draws the focus frame as a shaded panel over the row.
+// colour of our own, with neither a focus frame nor a hover panel over it. Styles paint these
+// their own way and ignore the palette: Windows Vista's style paints the selected and the
+// hovered row as two like-looking theme panels, Fusion the focus frame as a shaded panel.
 class RowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -179,11 +179,11 @@ struct SeenLook {
 TEST(StartApp, GivesTheWindowItsIconAndReadableTooltips) {
     TempDir program;
     write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,\"Two\nlines\",Loď\n");
+    QApplication::setStyle(new GreyTooltipStyle);
     QPalette grey = QToolTip::palette();
     grey.setColor(QPalette::All, QPalette::ToolTipBase, Qt::white);
     grey.setColor(QPalette::All, QPalette::ToolTipText, GreyTooltipStyle::GREY);
     QToolTip::setPalette(grey);
-    QApplication::setStyle(new GreyTooltipStyle);
     ScriptedBoxes boxes;
 
     auto seen = std::make_shared<SeenLook>();
