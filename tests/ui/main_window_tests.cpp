@@ -44,6 +44,13 @@ TEST_F(MainWindowTest, TitleAndContentSize) {
 
 TEST_F(MainWindowTest, ToolbarItemsInOrderWithTheirGaps) {
     open();
+    // Where the font makes the toolbar wider than the window (Wine's offscreen platform), the
+    // window is widened to hold it: a narrower one cuts it off (next test).
+    const int natural = tool->search_entry->parentWidget()->sizeHint().width();
+    if (natural > tool->width()) {
+        tool->resize(natural, tool->height());
+        EXPECT_EVENTUALLY(tool->width() == natural);
+    }
     const std::vector<QWidget*> items = toolbar_items(*tool);
     std::vector<QString> texts;
     for (QWidget* item : items) {
