@@ -3,6 +3,7 @@
 
 #include "data/overlay.h"
 #include "resources/base_table_source.h"
+#include "ui/program_look.h"
 #include "ui/qt_message_boxes.h"
 #include "ui/translation_tool.h"
 
@@ -14,6 +15,7 @@ namespace quorvane {
 namespace fs = std::filesystem;
 
 int start_app(const fs::path& program_dir, const fs::path& data_dir, MessageBoxes& boxes) {
+    apply_program_look();
     Rows loaded;
     try {
         loaded = load_embedded_base_rows(data_dir);

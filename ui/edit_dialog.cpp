@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -29,16 +30,37 @@ public:
         : QPlainTextEdit(parent), columns(columns), lines(lines) {
         setLineWrapMode(QPlainTextEdit::WidgetWidth);
         setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // The document's own margin would let the next line show below the last whole one,
+        // so the padding lies around the text area instead, painted like it. Qt shows a text
+        // that fills the area with a scroll bar unless one pixel row more is there: that row
+        // comes from the bottom padding, and paintEvent keeps it blank.
+        document()->setDocumentMargin(0);
+        setViewportMargins(PADDING, PADDING, PADDING, PADDING - 1);
+        setBackgroundRole(viewport()->backgroundRole());
+        setAutoFillBackground(true);
     }
 
     QSize sizeHint() const override {
         const QFontMetrics metrics(font());
-        const int chrome = 2 * frameWidth() + 2 * qRound(document()->documentMargin());
+        const int chrome = 2 * frameWidth() + 2 * PADDING;
         return {metrics.horizontalAdvance(QLatin1Char('0')) * columns + chrome,
                 metrics.lineSpacing() * lines + chrome};
     }
 
+    // Qt's own minimum leaves room for a whole scroll bar, more than the lines asked for.
+    QSize minimumSizeHint() const override {
+        return {QPlainTextEdit::minimumSizeHint().width(), sizeHint().height()};
+    }
+
 protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPlainTextEdit::paintEvent(event);
+        const QRect area = viewport()->rect();
+        QPainter(viewport())
+            .fillRect(QRect(area.left(), area.bottom(), area.width(), 1),
+                      viewport()->palette().brush(viewport()->backgroundRole()));
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (enter && event->modifiers().testFlag(Qt::ShiftModifier)) {
@@ -53,6 +75,8 @@ protected:
     }
 
 private:
+    static constexpr int PADDING = 4;
+
     int columns;
     int lines;
 };

@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
 #include <utility>
@@ -18,8 +20,10 @@ namespace {
 
 const QColor SELECTED_ROW_BACKGROUND(0xcd, 0xe6, 0xff);
 
-// Fixed row height, and the selection drawn as a background colour of our own: some styles
-// (Windows Vista's among them) paint selected items from the theme and ignore the palette.
+// Fixed row height, and every row drawn on its background alone: the selection as a flat
+// colour of our own, with neither a focus frame nor a hover panel over it. Styles paint these
+// their own way and ignore the palette: Windows Vista's style paints the selected and the
+// hovered row as two like-looking theme panels, Fusion the focus frame as a shaded panel.
 class RowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -35,8 +39,49 @@ protected:
             option->state &= ~QStyle::State_Selected;
             option->backgroundBrush = SELECTED_ROW_BACKGROUND;
         }
+        option->state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     }
 };
+
+const QRegularExpression LINE_BREAK(QStringLiteral(R"(\r\n|[\r\n\x{2028}\x{2029}])"));
+constexpr int TOOLTIP_COLUMNS = 80;
+
+// One paragraph broken into lines no wider than width, without the spaces at the breaks.
+QStringList wrap_paragraph(const QString& paragraph, const QFont& font, int width) {
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(paragraph.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        while (lines[i].size() > 1 && lines[i].back().isSpace()) {
+            lines[i].chop(1);
+        }
+    }
+    return lines.isEmpty() ? QStringList{QString()} : lines;
+}
+
+// Qt gives a wrapping tooltip a width of its own rule of proportion, which turns a long text
+// into a tall narrow strip. So the text comes broken into lines of about 80 characters (half
+// the screen where that is less) and is shown unwrapped.
+QString wrap_for_tooltip(const QString& text, const QScreen* screen) {
+    const QFont font = QToolTip::font();
+    int width = TOOLTIP_COLUMNS * QFontMetrics(font).averageCharWidth();
+    if (screen != nullptr) {
+        width = std::min(width, screen->availableGeometry().width() / 2);
+    }
+    QStringList lines;
+    for (const QString& paragraph : text.split(LINE_BREAK)) {
+        lines.append(wrap_paragraph(paragraph, font, width));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 void copy_range(QScrollBar* to, const QScrollBar* from) {
     to->setRange(from->minimum(), from->maximum());
@@ -54,7 +99,9 @@ RowView::RowView(QWidget* parent) : QTreeView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setAllColumnsShowFocus(true);
+    // The row's focus frame would come from the style, over the selection; the delegate draws
+    // each cell without one.
+    setAllColumnsShowFocus(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegate(new RowDelegate(this));
@@ -124,7 +171,6 @@ std::pair<QString, QString> RowView::tooltip_parts(const QModelIndex& index) con
 
 // A fixed row height shows one line, and a column narrower than the text cuts it off.
 bool RowView::shows_part_of(const QModelIndex& index, const QString& text) const {
-    static const QRegularExpression LINE_BREAK(QStringLiteral(R"([\r\n\x{2028}\x{2029}])"));
     if (text.contains(LINE_BREAK)) {
         return true;
     }
@@ -147,15 +193,15 @@ bool RowView::viewportEvent(QEvent* event) {
         return true;
     }
     // Written as escaped rich text: game texts carry tags such as <img src=...> that must show
-    // as they are. The problem lines keep their width; a long text wraps.
+    // as they are. The problem lines keep their width; a long text comes wrapped.
     QString html;
     if (!problems.isEmpty()) {
         html += QStringLiteral("<p style='white-space:pre'>") + problems.toHtmlEscaped() +
                 QStringLiteral("</p>");
     }
     if (!whole_text.isEmpty()) {
-        html += QStringLiteral("<p style='white-space:pre-wrap'>") + whole_text.toHtmlEscaped() +
-                QStringLiteral("</p>");
+        html += QStringLiteral("<p style='white-space:pre'>") +
+                wrap_for_tooltip(whole_text, screen()).toHtmlEscaped() + QStringLiteral("</p>");
     }
     QToolTip::showText(help->globalPos(), html, viewport(), visualRect(index));
     return true;

@@ -138,6 +138,9 @@ QWidget* TranslationTool::create_toolbar() {
     auto* layout = new QHBoxLayout(toolbar);
     layout->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
     layout->setSpacing(0);
+    // A layout squeezed below its items' sizes shrinks them until they overlap. The toolbar
+    // keeps its natural width instead, and a narrower window cuts it off at its edge.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     const auto add_button = [&](const QString& text, void (TranslationTool::*command)()) {
         auto* button = new QPushButton(text, toolbar);

@@ -2,10 +2,18 @@
 #include "app/run_app.h"
 #include "data/overlay.h"
 #include "tests/ui/window_test_support.h"
+#include "ui/row_view.h"
 #include "ui/translation_tool.h"
 
+#include <QHelpEvent>
+#include <QIcon>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTimer>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,6 +134,95 @@ TEST(StartApp, OpensTheWindowOverTheProgramFolderAndRunsUntilItCloses) {
         decode_overlay_to_dict(read_file(program / "user_translations_dlc.dat"));
     EXPECT_EQ(saved.at("k1"), "Lodička");
     EXPECT_EQ(saved.at("k2"), "Plachty");
+}
+
+// WCAG's contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// Grey tooltip text, as Windows' style gives each tooltip from Wine's theme.
+class GreyTooltipStyle : public QProxyStyle {
+public:
+    GreyTooltipStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        if (widget->inherits("QTipLabel")) {
+            QPalette grey;
+            grey.setColor(QPalette::All, QPalette::ToolTipText, GREY);
+            widget->setPalette(grey);
+        }
+    }
+    using QProxyStyle::polish;
+
+    static inline const QColor GREY{0xae, 0xae, 0xae};
+};
+
+struct SeenLook {
+    QIcon icon;
+    QPalette tooltip;
+    bool tooltip_shown = false;
+};
+
+// The look the program gives itself at start, whatever the platform brings: its own icon on
+// every window, and tooltips in dark text on a light ground, though the system's tooltip
+// colours and the style's both say grey on white.
+TEST(StartApp, GivesTheWindowItsIconAndReadableTooltips) {
+    TempDir program;
+    write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,\"Two\nlines\",Loď\n");
+    QApplication::setStyle(new GreyTooltipStyle);
+    QPalette grey = QToolTip::palette();
+    grey.setColor(QPalette::All, QPalette::ToolTipBase, Qt::white);
+    grey.setColor(QPalette::All, QPalette::ToolTipText, GreyTooltipStyle::GREY);
+    QToolTip::setPalette(grey);
+    ScriptedBoxes boxes;
+
+    auto seen = std::make_shared<SeenLook>();
+    QObject context;
+    QTimer::singleShot(0, &context, [seen] {
+        TranslationTool* tool = open_window();
+        if (tool == nullptr) {
+            QCoreApplication::quit();
+            return;
+        }
+        seen->icon = tool->windowIcon();
+        // The first row's text has two lines, so hovering it shows the whole text.
+        QWidget* viewport = tool->tree->viewport();
+        const QPoint pos = tool->tree->visualRect(tool->tree->model()->index(0, 0)).center();
+        QHelpEvent hover(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
+        QApplication::sendEvent(viewport, &hover);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible()) {
+                seen->tooltip_shown = true;
+                seen->tooltip = widget->palette();
+            }
+        }
+        QToolTip::hideText();
+        tool->on_close();
+    });
+    EXPECT_EQ(start_app(program.path(), program.path(), boxes), 0);
+
+    EXPECT_FALSE(seen->icon.isNull());
+    EXPECT_FALSE(seen->icon.pixmap(32, 32).isNull());
+    ASSERT_TRUE(seen->tooltip_shown);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        SCOPED_TRACE(group);
+        const QColor text = seen->tooltip.color(group, QPalette::ToolTipText);
+        const QColor base = seen->tooltip.color(group, QPalette::ToolTipBase);
+        EXPECT_GE(contrast(text, base), 7.0)
+            << text.name().toStdString() << " on " << base.name().toStdString();
+        EXPECT_GT(base.lightnessF(), text.lightnessF()) << "dark text on a light ground";
+    }
 }
 
 TEST(ProgramDirectory, IsTheFolderOfTheRunningExecutable) {

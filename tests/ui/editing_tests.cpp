@@ -5,9 +5,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <memory>
 
@@ -346,6 +349,76 @@ TEST_F(EditingTest, DialogLayout) {
     EXPECT_EQ(dialog->source_box()->height(), source.height());
     EXPECT_EQ(dialog->source_box()->width(), source.width() + 100);
 }
+
+// Capitals with a caron reach the top of their line.
+std::string numbered_lines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += (i > 1 ? "\nŘádek " : "Řádek ") + std::to_string(i);
+    }
+    return text;
+}
+
+// The box's text area holds its lines whole: a text of just that many lines needs no scroll
+// bar, and nothing of a longer text's next line is drawn.
+void expect_shows_lines(QPlainTextEdit* box, int lines, int text_lines) {
+    const int area = box->viewport()->height();
+    const auto line = [box](int number) {
+        return box->cursorRect(QTextCursor(box->document()->findBlockByNumber(number - 1)));
+    };
+    const QFontMetrics metrics(box->font());
+    EXPECT_EQ(line(2).top() - line(1).top(), metrics.lineSpacing());
+    EXPECT_GE(line(1).top(), 0);
+    EXPECT_LE(line(lines).top() + metrics.lineSpacing(), area) << "the last line is whole";
+    if (text_lines == lines) {
+        EXPECT_EQ(box->verticalScrollBar()->maximum(), 0) << "a text that fits scrolls";
+    } else {
+        EXPECT_GT(box->verticalScrollBar()->maximum(), 0);
+        const int next = line(lines + 1).top();
+        EXPECT_GE(next, area - 1) << "the next line starts inside the text area";
+        // An empty rectangle would grab the whole area.
+        const QImage below = next < area
+                                 ? box->viewport()
+                                       ->grab(QRect(0, next, box->viewport()->width(), area - next))
+                                       .toImage()
+                                 : QImage();
+        const QColor blank = box->viewport()->palette().color(box->viewport()->backgroundRole());
+        for (int y = 0; y < below.height(); ++y) {
+            for (int x = 0; x < below.width(); ++x) {
+                ASSERT_EQ(below.pixelColor(x, y), blank)
+                    << "the next line shows at " << x << "," << y;
+            }
+        }
+    }
+}
+
+struct BoxLinesCase {
+    const char* name;
+    int extra_lines; // beyond what each box shows
+};
+
+class BoxLinesTest : public EditingTest, public ::testing::WithParamInterface<BoxLinesCase> {};
+
+TEST_P(BoxLinesTest, OriginalShowsThreeLinesAndTranslationFour) {
+    const int extra = GetParam().extra_lines;
+    open({{"k", numbered_lines(3 + extra), numbered_lines(4 + extra)}});
+    QPointer<EditDialog> dialog = double_click_row(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    {
+        SCOPED_TRACE("Originál");
+        expect_shows_lines(dialog->source_box(), 3, 3 + extra);
+    }
+    {
+        SCOPED_TRACE("Překlad");
+        expect_shows_lines(dialog->translation_box(), 4, 4 + extra);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BoxLinesTest,
+                         ::testing::Values(BoxLinesCase{"JustFitting", 0},
+                                           BoxLinesCase{"OneLineMore", 1},
+                                           BoxLinesCase{"ManyLinesMore", 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CopyKeyCase {
     const char* name;

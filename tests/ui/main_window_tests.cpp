@@ -45,6 +45,13 @@ TEST_F(MainWindowTest, TitleAndContentSize) {
 
 TEST_F(MainWindowTest, ToolbarItemsInOrderWithTheirGaps) {
     open();
+    // Where the font makes the toolbar wider than the window (Wine's offscreen platform), the
+    // window is widened to hold it: a narrower one cuts it off (next test).
+    const int natural = tool->search_entry->parentWidget()->sizeHint().width();
+    if (natural > tool->width()) {
+        tool->resize(natural, tool->height());
+        EXPECT_EVENTUALLY(tool->width() == natural);
+    }
     const std::vector<QWidget*> items = toolbar_items(*tool);
     std::vector<QString> texts;
     for (QWidget* item : items) {
@@ -73,6 +80,39 @@ TEST_F(MainWindowTest, ToolbarItemsInOrderWithTheirGaps) {
     const QFontMetrics metrics(tool->search_entry->font());
     EXPECT_GE(tool->search_entry->width(), 30 * metrics.horizontalAdvance(QLatin1Char('0')));
     EXPECT_LT(tool->search_entry->width(), 31 * metrics.horizontalAdvance(QLatin1Char('0')) + 20);
+}
+
+// Below the toolbar's natural width the window cuts it off at its right edge: every item keeps
+// its size, its place and its gaps, and none is drawn over another.
+TEST_F(MainWindowTest, NarrowWindowCutsTheToolbarOffInsteadOfSqueezingIt) {
+    open();
+    const std::vector<QWidget*> items = toolbar_items(*tool);
+    ASSERT_EQ(items.size(), 8U);
+    std::vector<QRect> natural;
+    for (QWidget* item : items) {
+        natural.push_back(in_window(item));
+        if (item != tool->search_entry) {
+            EXPECT_EQ(item->width(), item->sizeHint().width()) << item_text(item).toStdString();
+        }
+    }
+    for (const int width : {880, 865, 800, 700, 600, 300}) {
+        SCOPED_TRACE(width);
+        tool->resize(width, 600);
+        EXPECT_EVENTUALLY(tool->width() == width);
+        const std::vector<QWidget*> now = toolbar_items(*tool);
+        ASSERT_EQ(now, items) << "the order changed";
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i]->width(), natural[i].width()) << item_text(items[i]).toStdString();
+            if (i + 1 < items.size()) { // all but "Ukončit", which sits after a stretch
+                EXPECT_EQ(in_window(items[i]).left(), natural[i].left())
+                    << item_text(items[i]).toStdString();
+            }
+            if (i > 0) {
+                EXPECT_GT(in_window(items[i]).left(), in_window(items[i - 1]).right())
+                    << item_text(items[i]).toStdString() << " overlaps the item before it";
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowTest, TableAreaWithItsMarginsAndOuterScrollBars) {

@@ -5,10 +5,15 @@
 
 #include <QHelpEvent>
 #include <QImage>
+#include <QScreen>
 #include <QToolTip>
+#include <algorithm>
+#include <string>
 
 namespace quorvane::testing {
 namespace {
+
+using quorvane::testing::PrintTo;
 
 const QString PROBLEMS = QStringLiteral("Značky překladu neodpovídají originálu:");
 
@@ -110,6 +115,67 @@ TEST_F(MarkupWindowTest, HoveringAFlaggedTranslationShowsItsProblems) {
     QApplication::sendEvent(viewport(), &elsewhere);
     EXPECT_EVENTUALLY(!QToolTip::isVisible());
 }
+
+// The shown tooltip: Qt's own label, a top-level widget of its own.
+QWidget* shown_tooltip() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+struct TooltipWidthCase {
+    const char* name;
+    std::string source;
+    bool long_text;
+};
+
+class TooltipWidthTest : public MarkupWindowTest,
+                         public ::testing::WithParamInterface<TooltipWidthCase> {};
+
+// A long text wraps at about 80 characters, or half the screen when that is narrower; a short
+// one keeps its own width.
+TEST_P(TooltipWidthTest, LongTextsWrapAtASensibleWidth) {
+    const TooltipWidthCase& c = GetParam();
+    open({{"k", c.source, "cíl"}});
+    const QPoint pos = tool->tree->visualRect(tool->tree->model()->index(0, 0)).center();
+    QHelpEvent hover(QEvent::ToolTip, pos, viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(viewport(), &hover);
+    QWidget* tip = shown_tooltip();
+    ASSERT_NE(tip, nullptr);
+
+    const QFontMetrics metrics(QToolTip::font());
+    const int limit =
+        std::min(80 * metrics.averageCharWidth(), tool->screen()->availableGeometry().width() / 2);
+    const int chrome = 40; // the label's frame, margins and indent
+    EXPECT_LE(tip->width(), limit + chrome);
+    if (c.long_text) {
+        // A line ends where its next word does not fit.
+        EXPECT_GE(tip->width(), limit - metrics.horizontalAdvance(QStringLiteral("Plachetnice ")));
+        // Wrapped into lines enough for the whole text, not cut.
+        const int needed = metrics.horizontalAdvance(q(c.source)) / limit + 1;
+        EXPECT_GE(tip->height() / metrics.lineSpacing(), needed);
+    } else {
+        EXPECT_LT(tip->width(), metrics.horizontalAdvance(QStringLiteral("Two lines")) + chrome);
+    }
+    QToolTip::hideText();
+}
+
+std::string words(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += i % 3 == 0 ? "Plachetnice " : i % 3 == 1 ? "pluje " : "k ostrovu, ";
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TooltipWidthTest,
+                         ::testing::Values(TooltipWidthCase{"LongText", words(60), true},
+                                           TooltipWidthCase{"VeryLongText", words(150), true},
+                                           TooltipWidthCase{"TwoShortLines", "Two\nlines", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvane::testing
