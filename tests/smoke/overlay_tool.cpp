@@ -5,9 +5,11 @@
 //   count FILE                  how many entries the file gives
 //   saved TABLE.csv FILE        the overlay the program saves when it closes with the table's
 //                               rows and FILE laid over them
+//   changed TABLE.csv FILE      the rows whose translation FILE changes: SOURCE TAB TARGET lines
 #include "data/base_table.h"
 #include "data/overlay.h"
 #include "data/text.h"
+#include "data/user_overlay.h"
 
 #include <fstream>
 #include <iostream>
@@ -61,11 +63,23 @@ int get(const char* file, const char* key) {
 
 int saved(const char* table, const char* file) {
     Rows rows = read_base_table_file(table);
-    if (apply_user_overlay(rows, file) != OverlayLoad::Applied) {
+    if (UserOverlay(file).load(rows) != OverlayLoad::Applied) {
         std::cerr << "no usable overlay in " << file << "\n";
         return 1;
     }
     std::cout << encode_overlay(rows);
+    return 0;
+}
+
+int changed(const char* table, const char* file) {
+    const Rows base = read_base_table_file(table);
+    Rows rows = base;
+    UserOverlay(file).load(rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Target != base[i].Target) {
+            std::cout << rows[i].Source << "\t" << rows[i].Target << "\n";
+        }
+    }
     return 0;
 }
 
@@ -86,6 +100,9 @@ int main(int argc, char** argv) {
         if (command == "saved" && argc == 4) {
             return saved(argv[2], argv[3]);
         }
+        if (command == "changed" && argc == 4) {
+            return changed(argv[2], argv[3]);
+        }
         if (command == "count" && argc == 3) {
             std::cout << decode_overlay_to_dict(read_bytes(argv[2])).size() << "\n";
             return 0;
@@ -94,6 +111,6 @@ int main(int argc, char** argv) {
         std::cerr << error.what() << "\n";
         return 1;
     }
-    std::cerr << "usage: overlay_tool pick|write|get|count|saved ...\n";
+    std::cerr << "usage: overlay_tool pick|write|get|count|saved|changed ...\n";
     return 2;
 }
