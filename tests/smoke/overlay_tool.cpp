@@ -5,7 +5,9 @@
 //   count FILE                  how many entries the file gives
 //   saved TABLE.csv FILE        the overlay the program saves when it closes with the table's
 //                               rows and FILE laid over them
-//   changed TABLE.csv FILE      the rows whose translation FILE changes: SOURCE TAB TARGET lines
+//   changed TABLE.csv FILE      a line per row that FILE gives an edited translation: its
+//                               position, then "original" when the translation is the
+//                               original text, else "other"
 #include "data/base_table.h"
 #include "data/overlay.h"
 #include "data/text.h"
@@ -71,13 +73,17 @@ int saved(const char* table, const char* file) {
     return 0;
 }
 
+// Against the table's rows as they come back from a file saved without edits (line breaks
+// made spaces, ends trimmed), so that only edits show.
 int changed(const char* table, const char* file) {
     const Rows base = read_base_table_file(table);
+    Rows unedited = base;
+    apply_overlay_content(unedited, encode_overlay(base));
     Rows rows = base;
     UserOverlay(file).load(rows);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].Target != base[i].Target) {
-            std::cout << rows[i].Source << "\t" << rows[i].Target << "\n";
+        if (rows[i].Target != unedited[i].Target) {
+            std::cout << i << (rows[i].Target == rows[i].Source ? " original\n" : " other\n");
         }
     }
     return 0;
