@@ -277,25 +277,24 @@ bool has_changes(const Rows& rows, const Rows& base_rows) {
 // Entry by entry in file order, which ends where the map of decode_overlay_to_dict would, but
 // without building it: the file holds a line for every row. A translation equal to the row's
 // own leaves the row sharing its text.
-OverlayEntries apply_overlay_content(Rows& rows, std::string_view content) {
+std::size_t apply_overlay_content(Rows& rows, std::string_view content) {
     std::unordered_map<std::string_view, std::size_t> last_row_of;
     last_row_of.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         last_row_of.insert_or_assign(rows[i].Key, i);
     }
-    OverlayEntries entries;
+    std::size_t matched = 0;
     for_each_overlay_entry(content, [&](std::string_view key, std::string_view translation) {
-        ++entries.read;
         const auto found = last_row_of.find(key);
         if (found == last_row_of.end()) {
             return;
         }
-        ++entries.matched;
+        ++matched;
         if (rows[found->second].Target != translation) {
             rows[found->second].Target = RowText(translation);
         }
     });
-    return entries;
+    return matched;
 }
 
 } // namespace quorvane

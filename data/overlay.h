@@ -30,16 +30,9 @@ OverlayMap decode_overlay_to_dict(std::string_view content);
 
 bool has_changes(const Rows& rows, const Rows& base_rows);
 
-// What laying a file's content over the rows found: its usable lines, and how many of them
-// name a row's key.
-struct OverlayEntries {
-    std::size_t read = 0;
-    std::size_t matched = 0;
-};
-
 // Lays the overlay file's content over the rows: each entry's translation becomes the Target of
 // the last row with its key, a later line of the same key winning, as decode_overlay_to_dict
-// reads it.
-OverlayEntries apply_overlay_content(Rows& rows, std::string_view content);
+// reads it. Returns how many of the file's entries name a row's key.
+std::size_t apply_overlay_content(Rows& rows, std::string_view content);
 
 } // namespace quorvane

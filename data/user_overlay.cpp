@@ -76,7 +76,7 @@ OverlayLoad UserOverlay::load_content(Rows& rows, std::string_view content) {
         found_unusable_ = false;
         return OverlayLoad::NoFile;
     }
-    found_unusable_ = apply_overlay_content(rows, content).matched == 0;
+    found_unusable_ = apply_overlay_content(rows, content) == 0;
     return found_unusable_ ? OverlayLoad::Unusable : OverlayLoad::Applied;
 }
 

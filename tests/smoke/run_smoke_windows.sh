@@ -131,7 +131,7 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 kill -0 "$app_pid" 2>/dev/null && fail "session end: the program still runs"
-wait "$app_pid" || true # ended by the session's end, not by itself
+wait "$app_pid" 2>/dev/null || true # Wine ends it with the session (bash would report it killed)
 app_pid=""
 [ -f "$session/user_translations_dlc.dat" ] || fail "session end: the edit was not saved"
 "$overlay_tool" changed "$table" "$session/user_translations_dlc.dat" >"$work/session.changed"
