@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/overlay.h"
 
-#include "data/atomic_file.h"
 #include "data/platform/memory_hint.h"
-#include "data/platform/native_file.h"
 #include "data/text.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <system_error>
 #include <unordered_map>
 
 namespace quorvane {
@@ -203,34 +200,6 @@ template <typename LineFn> void for_each_line(std::string_view text, LineFn line
     }
 }
 
-bool is_blank(std::string_view content) {
-    return trim(content).empty();
-}
-
-// Moves the file to the first of <file>.bak, <file>.bak2, ... that nothing occupies. False when
-// it had to stay (a folder it may not leave, a lock on Windows); a file already gone is no loss.
-// A folder in the file's place is nobody's edits and no place to write either: it stays.
-bool move_aside(const std::filesystem::path& path) {
-    constexpr int MAX_BACKUPS = 1000;
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return true;
-    }
-    if (error || std::filesystem::is_directory(status)) {
-        return false;
-    }
-    for (int number = 1; number <= MAX_BACKUPS; ++number) {
-        std::filesystem::path backup = path;
-        backup += number == 1 ? std::string(".bak") : ".bak" + std::to_string(number);
-        if (std::filesystem::symlink_status(backup, error).type() ==
-            std::filesystem::file_type::not_found) {
-            return platform::rename_without_replacing(path, backup, error);
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 std::string obfuscate_bytes(std::string_view bytes) {
@@ -306,73 +275,27 @@ bool has_changes(const Rows& rows, const Rows& base_rows) {
     return false;
 }
 
-OverlayLoad apply_user_overlay(Rows& rows, const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error) && !error) {
-        return OverlayLoad::NoFile;
-    }
-    std::string content;
-    try {
-        content = read_whole_file(path);
-    } catch (const std::system_error&) {
-        return OverlayLoad::Unusable;
-    }
-    if (is_blank(content)) {
-        return OverlayLoad::NoFile;
-    }
-    return apply_overlay_content(rows, content) ? OverlayLoad::Applied : OverlayLoad::Unusable;
-}
-
 // Entry by entry in file order, which ends where the map of decode_overlay_to_dict would, but
 // without building it: the file holds a line for every row. A translation equal to the row's
 // own leaves the row sharing its text.
-bool apply_overlay_content(Rows& rows, std::string_view content) {
+std::size_t apply_overlay_content(Rows& rows, std::string_view content) {
     std::unordered_map<std::string_view, std::size_t> last_row_of;
     last_row_of.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         last_row_of.insert_or_assign(rows[i].Key, i);
     }
-    bool usable = false;
+    std::size_t matched = 0;
     for_each_overlay_entry(content, [&](std::string_view key, std::string_view translation) {
-        usable = true;
         const auto found = last_row_of.find(key);
-        if (found != last_row_of.end() && rows[found->second].Target != translation) {
+        if (found == last_row_of.end()) {
+            return;
+        }
+        ++matched;
+        if (rows[found->second].Target != translation) {
             rows[found->second].Target = RowText(translation);
         }
     });
-    return usable;
-}
-
-OverlaySave save_user_overlay(const Rows& rows, const Rows& base_rows,
-                              const std::filesystem::path& path, bool keep_unusable_file) {
-    try {
-        if (!has_changes(rows, base_rows)) {
-            if (keep_unusable_file) {
-                return OverlaySave::Kept;
-            }
-            return delete_user_overlay(path) ? OverlaySave::Deleted : OverlaySave::Failed;
-        }
-        if (keep_unusable_file && !move_aside(path)) {
-            return OverlaySave::Kept;
-        }
-        write_file_atomically(path, encode_overlay(rows));
-        return OverlaySave::Written;
-    } catch (...) {
-        return OverlaySave::Failed;
-    }
-}
-
-bool delete_user_overlay(const std::filesystem::path& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (status.type() == fs::file_type::not_found) {
-        return true;
-    }
-    if (error || fs::is_directory(status)) {
-        return false;
-    }
-    return platform::remove_file(path, error);
+    return matched;
 }
 
 } // namespace quorvane

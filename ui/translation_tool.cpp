@@ -107,7 +107,7 @@ private:
 
 TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_path,
                                  fs::path modules_base, MessageBoxes& boxes)
-    : QWidget(nullptr), boxes(boxes) {
+    : QWidget(nullptr), boxes(boxes), overlay(user_overlay_path) {
     setWindowTitle(QStringLiteral("Quorvane – War Sails"));
     resize(INITIAL_WIDTH, INITIAL_HEIGHT);
     this->modules_base = std::move(modules_base);
@@ -120,6 +120,12 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
     _create_widgets();
     refresh_tree();
     // The window manager's close request arrives in closeEvent and runs on_close.
+#if QT_CONFIG(sessionmanager)
+    // Windows ending the session (log off, shut down, an update's restart) sends no close
+    // request, and the process may end as soon as the handler returns: save right there.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+            &TranslationTool::save_at_session_end, Qt::DirectConnection);
+#endif
 }
 
 void TranslationTool::_create_widgets() {
@@ -233,15 +239,18 @@ bool TranslationTool::has_changes() const {
 }
 
 void TranslationTool::apply_user_overlay() {
-    overlay_unusable =
-        quorvane::apply_user_overlay(rows, user_overlay_path) == OverlayLoad::Unusable;
+    overlay.load(rows);
 }
 
 void TranslationTool::save_user_overlay() {
-    const OverlaySave result =
-        quorvane::save_user_overlay(rows, base_rows, user_overlay_path, overlay_unusable);
-    if (result == OverlaySave::Written || result == OverlaySave::Deleted) {
-        overlay_unusable = false;
+    overlay.save(rows, base_rows);
+}
+
+// The same save as a close's; the window stays, as the session's end takes it down anyway, and
+// one closed already has saved.
+void TranslationTool::save_at_session_end() {
+    if (!closing) {
+        save_user_overlay();
     }
 }
 
@@ -349,8 +358,7 @@ void TranslationTool::on_reset_original() {
     if (!boxes.ask_yes_no(this, RESET_TITLE, RESET_QUESTION)) {
         return;
     }
-    delete_user_overlay(user_overlay_path);
-    overlay_unusable = false;
+    overlay.discard();
     // Same length and order as before, so no view sees a row that is not there.
     rows = base_rows;
     refresh_tree();

@@ -3,6 +3,7 @@
 
 #include "data/search_index.h"
 #include "data/translation_row.h"
+#include "data/user_overlay.h"
 
 #include <QWidget>
 #include <cstddef>
@@ -77,12 +78,13 @@ private:
     void create_context_menu();
     void select_found_row(std::size_t row);
     void run_export();
+    void save_at_session_end();
 
     MessageBoxes& boxes;
     RowModel* model = nullptr;
     SearchIndex search_index;
-    // The overlay file found at start could not be read; a save must not delete it.
-    bool overlay_unusable = false;
+    // The overlay file, and whether the one found at start gave the rows anything.
+    UserOverlay overlay;
     bool exporting = false;
     // The window was asked to close while an export ran; it closes once the export is over.
     bool close_after_export = false;

@@ -8,6 +8,7 @@
 #include "data/overlay.h"
 #include "data/search_index.h"
 #include "data/text.h"
+#include "data/user_overlay.h"
 #include "json.h"
 
 #include <cstdio>
@@ -89,7 +90,8 @@ std::optional<Rows> load_table(std::string_view file) {
 // that decodes to nothing changes no row.
 bool apply_overlay_file(Rows& rows, std::string_view file) {
     try {
-        apply_overlay_content(rows, read_whole_file(path_of(file)));
+        UserOverlay overlay(path_of(file));
+        overlay.load_content(rows, read_whole_file(overlay.path()));
         return true;
     } catch (const std::system_error& error) {
         std::cerr << error.what() << "\n";
@@ -122,7 +124,7 @@ int rows_command(Args args) {
         return 1;
     }
     if (args.size() == 2) {
-        apply_user_overlay(*rows, path_of(args[1]));
+        UserOverlay(path_of(args[1])).load(*rows);
     }
     Output out;
     for (const TranslationRow& row : *rows) {

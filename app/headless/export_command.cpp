@@ -2,7 +2,7 @@
 // quorvane-headless export: the window's export without dialogs, for scripts and benchmarks.
 #include "commands.h"
 #include "data/base_table.h"
-#include "data/overlay.h"
+#include "data/user_overlay.h"
 #include "export/export_messages.h"
 #include "export/localization_import.h"
 #include "export/module_copy.h"
@@ -73,7 +73,7 @@ int export_command(Args args) {
         return fail(error.what());
     }
     if (parsed->overlay) {
-        apply_user_overlay(rows, *parsed->overlay);
+        UserOverlay(*parsed->overlay).load(rows);
     }
 
     std::error_code ignored;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/atomic_file.h"
 #include "data/overlay.h"
+#include "data/user_overlay.h"
 #include "tests/data/row_printer.h"
+#include "tests/support/other_key.h"
 #include "tests/support/posix_only.h"
 #include "tests/support/temp_dir.h"
 
@@ -14,6 +16,8 @@
 namespace quorvane {
 namespace {
 
+using testing::encode_overlay_with_key;
+using testing::other_key;
 using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
@@ -71,7 +75,7 @@ TEST_P(ApplyUserOverlay, LaysTheFileOverTheRows) {
     const auto file = dir / OVERLAY_FILE_NAME;
     write_file(file, obfuscate_bytes(GetParam().record));
     Rows rows = BASE;
-    EXPECT_EQ(apply_user_overlay(rows, file), GetParam().load);
+    EXPECT_EQ(UserOverlay(file).load(rows), GetParam().load);
     EXPECT_EQ(rows, GetParam().rows);
 }
 
@@ -90,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "a::1\t\n",
                   OverlayLoad::Applied,
                   {{"a::1", "Sail", ""}, BASE[1], BASE[2], BASE[3]}},
-        ApplyCase{"CaseDifferentKeyNotApplied", "A::1\tX\n", OverlayLoad::Applied, BASE},
+        // A file naming no row is not this table's: kept aside like a damaged one.
+        ApplyCase{"CaseDifferentKeyNamesNoRow", "A::1\tX\n", OverlayLoad::Unusable, BASE},
+        ApplyCase{"OnlyKeysTheTableLacks", "gone::1\tX\ngone::2\tY\n", OverlayLoad::Unusable, BASE},
         ApplyCase{"NoUsableLine", "no tab\n  \t x\n", OverlayLoad::Unusable, BASE}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -108,7 +114,7 @@ TEST_P(ApplyUserOverlayRaw, LeavesTheRowsAlone) {
     const auto file = dir / OVERLAY_FILE_NAME;
     write_file(file, GetParam().content);
     Rows rows = BASE;
-    EXPECT_EQ(apply_user_overlay(rows, file), GetParam().load);
+    EXPECT_EQ(UserOverlay(file).load(rows), GetParam().load);
     EXPECT_EQ(rows, BASE);
 }
 
@@ -125,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ApplyUserOverlay, MissingFileIsNoFile) {
     TempDir dir;
     Rows rows = BASE;
-    EXPECT_EQ(apply_user_overlay(rows, dir / OVERLAY_FILE_NAME), OverlayLoad::NoFile);
+    EXPECT_EQ(UserOverlay(dir / OVERLAY_FILE_NAME).load(rows), OverlayLoad::NoFile);
     EXPECT_EQ(rows, BASE);
 }
 
@@ -133,7 +139,7 @@ TEST(ApplyUserOverlay, UnreadableFileIsUnusable) {
     TempDir dir;
     fs::create_directory(dir / OVERLAY_FILE_NAME);
     Rows rows = BASE;
-    EXPECT_EQ(apply_user_overlay(rows, dir / OVERLAY_FILE_NAME), OverlayLoad::Unusable);
+    EXPECT_EQ(UserOverlay(dir / OVERLAY_FILE_NAME).load(rows), OverlayLoad::Unusable);
     EXPECT_EQ(rows, BASE);
 }
 
@@ -143,7 +149,7 @@ TEST(ApplyUserOverlay, TrimsTranslationsComingBack) {
     Rows edited = {{"k", "s", "  padded\r\nlines\n"}};
     write_file(file, encode_overlay(edited));
     Rows rows = {{"k", "s", "base"}};
-    ASSERT_EQ(apply_user_overlay(rows, file), OverlayLoad::Applied);
+    ASSERT_EQ(UserOverlay(file).load(rows), OverlayLoad::Applied);
     EXPECT_EQ(rows[0].Target, "padded  lines");
 }
 
@@ -160,35 +166,29 @@ protected:
 };
 
 TEST_F(SaveUserOverlay, WritesEveryRowWhenSomethingChanged) {
-    EXPECT_EQ(save_user_overlay(changed(), BASE, file(), false), OverlaySave::Written);
+    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), OverlaySave::Written);
     EXPECT_EQ(read_file(file()), encode_overlay(changed()));
     Rows reloaded = BASE;
-    EXPECT_EQ(apply_user_overlay(reloaded, file()), OverlayLoad::Applied);
+    EXPECT_EQ(UserOverlay(file()).load(reloaded), OverlayLoad::Applied);
     EXPECT_EQ(reloaded, changed());
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
 }
 
 TEST_F(SaveUserOverlay, ReplacesAnOlderFile) {
     write_file(file(), "older content");
-    EXPECT_EQ(save_user_overlay(changed(), BASE, file(), false), OverlaySave::Written);
+    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), OverlaySave::Written);
     EXPECT_EQ(read_file(file()), encode_overlay(changed()));
 }
 
 TEST_F(SaveUserOverlay, DeletesTheFileWhenNothingDiffers) {
     write_file(file(), encode_overlay(changed()));
-    EXPECT_EQ(save_user_overlay(BASE, BASE, file(), false), OverlaySave::Deleted);
+    EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), OverlaySave::Deleted);
     EXPECT_FALSE(fs::exists(file()));
-    EXPECT_EQ(save_user_overlay(BASE, BASE, file(), false), OverlaySave::Deleted);
-}
-
-TEST_F(SaveUserOverlay, KeepsAFileItCouldNotRead) {
-    write_file(file(), "written with another key");
-    EXPECT_EQ(save_user_overlay(BASE, BASE, file(), true), OverlaySave::Kept);
-    EXPECT_EQ(read_file(file()), "written with another key");
+    EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), OverlaySave::Deleted);
 }
 
 TEST_F(SaveUserOverlay, MissingFolderFailsQuietly) {
-    EXPECT_EQ(save_user_overlay(changed(), BASE, dir / "gone" / OVERLAY_FILE_NAME, false),
+    EXPECT_EQ(UserOverlay(dir / "gone" / OVERLAY_FILE_NAME).save(changed(), BASE),
               OverlaySave::Failed);
     EXPECT_FALSE(fs::exists(dir / "gone"));
 }
@@ -198,56 +198,119 @@ TEST_F(SaveUserOverlay, FailureLeavesThePreviousFileIntact) {
     const std::string previous = encode_overlay(BASE);
     write_file(file(), previous);
     fs::create_directory(file().string() + ".tmp");
-    EXPECT_EQ(save_user_overlay(changed(), BASE, file(), false), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), OverlaySave::Failed);
     EXPECT_EQ(read_file(file()), previous);
 }
 
 TEST_F(SaveUserOverlay, FolderInThePlaceOfTheFileFails) {
     fs::create_directory(file());
-    EXPECT_EQ(save_user_overlay(changed(), BASE, file(), false), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), OverlaySave::Failed);
     EXPECT_TRUE(fs::is_directory(file()));
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
     fs::create_directory(file() / "inside");
-    EXPECT_EQ(save_user_overlay(BASE, BASE, file(), false), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), OverlaySave::Failed);
 }
 
 TEST_F(SaveUserOverlay, OverwritesALeftoverTempFile) {
     write_file(file().string() + ".tmp", "half a file from a crash");
-    EXPECT_EQ(save_user_overlay(changed(), BASE, file(), false), OverlaySave::Written);
+    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), OverlaySave::Written);
     EXPECT_EQ(read_file(file()), encode_overlay(changed()));
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
 }
 
-// A file that could not be read at start holds edits nobody has seen: the first save with
-// changes moves it aside under a fresh name before writing, so nothing in it is lost.
-TEST_F(SaveUserOverlay, UnreadableFileIsMovedAsideToAFreshName) {
-    write_file(file(), "damaged");
-    write_file(file().string() + ".bak", "an older backup");
-    Rows rows = BASE;
-    ASSERT_EQ(apply_user_overlay(rows, file()), OverlayLoad::Unusable);
+// A file that is there but gives the rows nothing holds edits nobody has seen: a save without
+// changes keeps it, and the first save with changes moves it aside under a fresh name before
+// writing, so nothing in it is lost.
+struct UnusableCase {
+    const char* name;
+    std::string content;
+    friend void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.name; }
+};
 
-    EXPECT_EQ(save_user_overlay(changed(), BASE, file(), true), OverlaySave::Written);
+class UnusableOverlay : public SaveUserOverlay, public ::testing::WithParamInterface<UnusableCase> {
+protected:
+    // The overlay of a run that started over the file.
+    UserOverlay start() {
+        write_file(file(), GetParam().content);
+        UserOverlay overlay(file());
+        Rows rows = BASE;
+        EXPECT_EQ(overlay.load(rows), OverlayLoad::Unusable);
+        EXPECT_EQ(rows, BASE);
+        EXPECT_TRUE(overlay.found_unusable());
+        return overlay;
+    }
+};
+
+TEST_P(UnusableOverlay, IsKeptBySavesWithoutChanges) {
+    UserOverlay overlay = start();
+    EXPECT_EQ(overlay.save(BASE, BASE), OverlaySave::Kept);
+    EXPECT_EQ(overlay.save(BASE, BASE), OverlaySave::Kept);
+    EXPECT_EQ(read_file(file()), GetParam().content);
+}
+
+TEST_P(UnusableOverlay, IsMovedAsideToAFreshNameBeforeTheFirstSave) {
+    write_file(file().string() + ".bak", "an older backup");
+    UserOverlay overlay = start();
+    EXPECT_EQ(overlay.save(changed(), BASE), OverlaySave::Written);
     EXPECT_EQ(read_file(file().string() + ".bak"), "an older backup");
-    EXPECT_EQ(read_file(file().string() + ".bak2"), "damaged");
+    EXPECT_EQ(read_file(file().string() + ".bak2"), GetParam().content);
     EXPECT_EQ(read_file(file()), encode_overlay(changed()));
+    // From then on the file is this run's own.
+    EXPECT_EQ(overlay.save(BASE, BASE), OverlaySave::Deleted);
     EXPECT_FALSE(fs::exists(file().string() + ".bak3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableOverlay,
+    ::testing::Values(UnusableCase{"NotBase64", "written with another key"},
+                      UnusableCase{"NoUsableLine", obfuscate_bytes("no tab\n")},
+                      UnusableCase{"MaskedWithAnotherKey",
+                                   encode_overlay_with_key({{"a::1", "Sail", "Plachtoví"},
+                                                            {"b::2", "Oar", "Vesla"}},
+                                                           other_key())},
+                      UnusableCase{"NamesOnlyKeysTheTableLacks",
+                                   encode_overlay({{"renamed::1", "Sail", "Plachtoví"}})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The fault this guards against: noise from another key looks like entries to the reader.
+TEST(UnusableOverlay, AnotherKeyDecodesIntoLinesThatLookLikeEntries) {
+    if (SECRET_KEY != testing::DEFAULT_KEY) {
+        GTEST_SKIP() << "the noise depends on the pair of keys; this pair is the default key's";
+    }
+    const Rows rows = {{"a::1", "Sail", "Plachtoví"}, {"b::2", "Oar", "Vesla"}};
+    EXPECT_FALSE(decode_overlay_to_dict(encode_overlay_with_key(rows, other_key())).empty());
+}
+
+TEST_F(SaveUserOverlay, DiscardDeletesEvenAFileItCouldNotRead) {
+    write_file(file(), "damaged");
+    UserOverlay overlay(file());
+    Rows rows = BASE;
+    ASSERT_EQ(overlay.load(rows), OverlayLoad::Unusable);
+    EXPECT_TRUE(overlay.discard());
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_FALSE(overlay.found_unusable());
+    EXPECT_EQ(overlay.save(changed(), BASE), OverlaySave::Written);
+    EXPECT_FALSE(fs::exists(file().string() + ".bak")) << "nothing was left to move aside";
 }
 
 TEST_F(SaveUserOverlay, FolderOfTheFilesNameIsNeitherDeletedNorMoved) {
     fs::create_directory(file());
-    EXPECT_FALSE(delete_user_overlay(file()));
-    EXPECT_EQ(save_user_overlay(BASE, BASE, file(), false), OverlaySave::Failed);
-    EXPECT_EQ(save_user_overlay(changed(), BASE, file(), true), OverlaySave::Kept);
+    EXPECT_FALSE(UserOverlay(file()).discard());
+    EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), OverlaySave::Failed);
+    UserOverlay overlay(file());
+    Rows rows = BASE;
+    ASSERT_EQ(overlay.load(rows), OverlayLoad::Unusable);
+    EXPECT_EQ(overlay.save(changed(), BASE), OverlaySave::Kept);
     EXPECT_TRUE(fs::is_directory(file()));
     EXPECT_FALSE(fs::exists(file().string() + ".bak"));
 }
 
 TEST_F(SaveUserOverlay, DeleteRemovesAFileOrALinkOnly) {
     QUORVANE_POSIX_ONLY(testing::SYMBOLIC_LINKS);
-    EXPECT_TRUE(delete_user_overlay(file())) << "nothing there is nothing to delete";
+    EXPECT_TRUE(UserOverlay(file()).discard()) << "nothing there is nothing to delete";
     write_file(dir / "elsewhere", "kept");
     fs::create_symlink(dir / "elsewhere", file());
-    EXPECT_TRUE(delete_user_overlay(file()));
+    EXPECT_TRUE(UserOverlay(file()).discard());
     EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
     EXPECT_EQ(read_file(dir / "elsewhere"), "kept");
 }
@@ -294,20 +357,24 @@ protected:
 TEST_F(SaveUserOverlayUnprivileged, FailedWriteKeepsThePreviousFile) {
     const Rows rows = {{"k", "s", "new"}};
     const Rows base = {{"k", "s", "base"}};
-    EXPECT_EQ(save_user_overlay(rows, base, file(), false), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save(rows, base), OverlaySave::Failed);
     EXPECT_EQ(read_file(file()), previous);
 }
 
 TEST_F(SaveUserOverlayUnprivileged, FailedDeleteIsReported) {
     const Rows rows = {{"k", "s", "base"}};
-    EXPECT_EQ(save_user_overlay(rows, rows, file(), false), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save(rows, rows), OverlaySave::Failed);
     EXPECT_EQ(read_file(file()), previous);
 }
 
-TEST_F(SaveUserOverlayUnprivileged, UnreadableFileThatCannotMoveIsNotWrittenOver) {
-    const Rows rows = {{"k", "s", "new"}};
-    const Rows base = {{"k", "s", "base"}};
-    EXPECT_EQ(save_user_overlay(rows, base, file(), true), OverlaySave::Kept);
+// The file names no row of this table, so it counts as unusable, like a damaged one.
+TEST_F(SaveUserOverlayUnprivileged, UnusableFileThatCannotMoveIsNotWrittenOver) {
+    Rows rows = {{"other", "s", "base"}};
+    const Rows base = rows;
+    UserOverlay overlay(file());
+    ASSERT_EQ(overlay.load(rows), OverlayLoad::Unusable);
+    rows[0].Target = "new";
+    EXPECT_EQ(overlay.save(rows, base), OverlaySave::Kept);
     EXPECT_EQ(read_file(file()), previous);
     EXPECT_FALSE(fs::exists(file().string() + ".bak"));
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
@@ -323,10 +390,11 @@ TEST(UnreadableOverlayUnprivileged, IsMovedAsideBeforeTheFirstSave) {
     fs::permissions(file, fs::perms::none);
     ASSERT_FALSE(std::ifstream(file).is_open()) << "the file is readable: run as non-root";
     Rows rows = {{"k", "s", "base"}};
-    ASSERT_EQ(apply_user_overlay(rows, file), OverlayLoad::Unusable);
+    UserOverlay overlay(file);
+    ASSERT_EQ(overlay.load(rows), OverlayLoad::Unusable);
 
     rows[0].Target = "new edit";
-    EXPECT_EQ(save_user_overlay(rows, {{"k", "s", "base"}}, file, true), OverlaySave::Written);
+    EXPECT_EQ(overlay.save(rows, {{"k", "s", "base"}}), OverlaySave::Written);
     const fs::path backup = file.string() + ".bak";
     fs::permissions(backup, fs::perms::owner_read);
     EXPECT_EQ(read_file(backup), previous);

@@ -2,6 +2,7 @@
 // The overlay file under faults while it is being saved: whatever happens, the file present
 // afterwards is a complete earlier or later version, never a mixture or a torso.
 #include "data/overlay.h"
+#include "data/user_overlay.h"
 #include "tests/fault/fault_support.h"
 
 #include <chrono>
@@ -51,7 +52,7 @@ protected:
 };
 
 TEST_F(OverlaySaveFaults, KillDuringSaveLeavesAWholeVersion) {
-    ASSERT_EQ(save_user_overlay(first, base, overlay, false), OverlaySave::Written);
+    ASSERT_EQ(UserOverlay(overlay).save(first, base), OverlaySave::Written);
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> delay_us(0, 20000);
     constexpr int KILLS = 25;
@@ -60,7 +61,7 @@ TEST_F(OverlaySaveFaults, KillDuringSaveLeavesAWholeVersion) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int round = 0;; ++round) {
-                save_user_overlay(round % 2 == 0 ? second : first, base, overlay, false);
+                UserOverlay(overlay).save(round % 2 == 0 ? second : first, base);
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
@@ -73,19 +74,19 @@ TEST_F(OverlaySaveFaults, KillDuringSaveLeavesAWholeVersion) {
             << " bytes that are neither version";
     }
     // Whatever the kills left behind, the next save still works and wins.
-    EXPECT_EQ(save_user_overlay(second, base, overlay, false), OverlaySave::Written);
+    EXPECT_EQ(UserOverlay(overlay).save(second, base), OverlaySave::Written);
     EXPECT_EQ(read_file(overlay), second_bytes);
 }
 
 TEST_F(OverlaySaveFaults, WriteThatRunsOutOfSpaceKeepsThePreviousFile) {
-    ASSERT_EQ(save_user_overlay(first, base, overlay, false), OverlaySave::Written);
+    ASSERT_EQ(UserOverlay(overlay).save(first, base), OverlaySave::Written);
     ASSERT_GT(second_bytes.size(), first_bytes.size());
     ChildLimits limits;
     limits.file_size = second_bytes.size() / 2;
 
     const ChildResult child = run_in_child(
         [&] {
-            return save_user_overlay(second, base, overlay, false) == OverlaySave::Failed
+            return UserOverlay(overlay).save(second, base) == OverlaySave::Failed
                        ? std::string("failed")
                        : std::string("claimed success");
         },
@@ -114,14 +115,14 @@ class OverlayReadOnlyFolderUnprivileged : public OverlaySaveFaultsUnprivileged,
                                           public ::testing::WithParamInterface<ReadOnlyCase> {};
 
 TEST_P(OverlayReadOnlyFolderUnprivileged, PreviousFileStaysIntact) {
-    ASSERT_EQ(save_user_overlay(first, base, overlay, false), OverlaySave::Written);
+    ASSERT_EQ(UserOverlay(overlay).save(first, base), OverlaySave::Written);
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
                                     fs::perms::group_read | fs::perms::group_exec |
                                     fs::perms::others_read | fs::perms::others_exec);
     ASSERT_FALSE(std::ofstream(dir / "probe")) << "the folder is still writable; run as non-root";
 
     const Rows& rows = GetParam().rows_differ ? second : base;
-    EXPECT_EQ(save_user_overlay(rows, base, overlay, false), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(overlay).save(rows, base), OverlaySave::Failed);
 
     EXPECT_EQ(read_file(overlay), first_bytes);
     EXPECT_EQ(decode_overlay_to_dict(read_file(overlay)), decode_overlay_to_dict(first_bytes));

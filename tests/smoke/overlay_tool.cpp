@@ -6,9 +6,13 @@
 //   count FILE                  how many entries the file gives
 //   saved TABLE.csv FILE        the overlay the program saves when it closes with the table's
 //                               rows and FILE laid over them
+//   changed TABLE.csv FILE      a line per row that FILE gives an edited translation: its
+//                               position, then "original" when the translation is the
+//                               original text, else "other"
 #include "data/base_table.h"
 #include "data/overlay.h"
 #include "data/text.h"
+#include "data/user_overlay.h"
 
 #include <fstream>
 #include <iostream>
@@ -62,11 +66,27 @@ int get(const char* file, const char* key) {
 
 int saved(const char* table, const char* file) {
     Rows rows = read_base_table_file(table);
-    if (apply_user_overlay(rows, file) != OverlayLoad::Applied) {
+    if (UserOverlay(file).load(rows) != OverlayLoad::Applied) {
         std::cerr << "no usable overlay in " << file << "\n";
         return 1;
     }
     std::cout << encode_overlay(rows);
+    return 0;
+}
+
+// Against the table's rows as they come back from a file saved without edits (line breaks
+// made spaces, ends trimmed), so that only edits show.
+int changed(const char* table, const char* file) {
+    const Rows base = read_base_table_file(table);
+    Rows unedited = base;
+    apply_overlay_content(unedited, encode_overlay(base));
+    Rows rows = base;
+    UserOverlay(file).load(rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Target != unedited[i].Target) {
+            std::cout << i << (rows[i].Target == rows[i].Source ? " original\n" : " other\n");
+        }
+    }
     return 0;
 }
 
@@ -87,6 +107,9 @@ int main(int argc, char** argv) {
         if (command == "saved" && argc == 4) {
             return saved(argv[2], argv[3]);
         }
+        if (command == "changed" && argc == 4) {
+            return changed(argv[2], argv[3]);
+        }
         if (command == "count" && argc == 3) {
             std::cout << decode_overlay_to_dict(read_bytes(argv[2])).size() << "\n";
             return 0;
@@ -95,6 +118,6 @@ int main(int argc, char** argv) {
         std::cerr << error.what() << "\n";
         return 1;
     }
-    std::cerr << "usage: overlay_tool pick|write|get|count|saved ...\n";
+    std::cerr << "usage: overlay_tool pick|write|get|count|saved|changed ...\n";
     return 2;
 }

@@ -5,9 +5,12 @@
 # manager sends, and checks the overlay file afterwards:
 #   an overlay whose row differs from the base table   -> rewritten with a line for every row
 #   an overlay whose row equals the base table         -> deleted
+# and, given a SESSION_MANAGER program, that an edit is saved when the session ends.
 # usage: run_smoke.sh QUORVANE SEND_CLOSE_REQUEST OVERLAY_TOOL BASE_TABLE.csv MODULES OUT_DIR
+#                     [SESSION_MANAGER]
 set -euo pipefail
 program="$1" send_close="$2" overlay_tool="$3" table="$4" modules="$5" out="$6"
+session_manager="${7:-}"
 TITLE="Quorvane – War Sails"
 SKIP=77
 
@@ -21,8 +24,10 @@ done
 work="$(mktemp -d /tmp/quorvane-smoke-XXXXXX)"
 xvfb_pid=""
 app_pid=""
+sm_pid=""
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$sm_pid" ] && kill "$sm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -93,3 +98,45 @@ echo "ok: differing overlay rewritten with every row"
 run_case equal "$base_target"
 [ ! -e "$work/equal/user_translations_dlc.dat" ] || fail "equal: the overlay file was kept"
 echo "ok: overlay equal to the base table deleted"
+
+# Session end: an X session manager's request to save for a shutdown reaches the program with no
+# close request; the edit (the popup menu's "Zkopírovat originál do překladu" on a row near the
+# top) must be in the overlay file once the program has told the manager it is done.
+if [ -z "$session_manager" ]; then
+    echo "skipped: session end (no session manager built; it needs libSM's headers)"
+    exit 0
+fi
+dir="$work/session-end"
+mkdir -p "$dir"
+cp "$program" "$dir/quorvane"
+cp "$table" "$dir/naval_dlc_export.csv"
+"$session_manager" "$work/sm.address" >"$work/sm.out" 2>"$work/sm.err" &
+sm_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/sm.address" ] && break
+    sleep 0.1
+done
+[ -s "$work/sm.address" ] || fail "session end: the session manager did not start: $(cat "$work/sm.err")"
+SESSION_MANAGER="$(cat "$work/sm.address")" "$dir/quorvane" >"$work/session.log" 2>&1 &
+app_pid=$!
+window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Quorvane' | head -n1)" ||
+    fail "session end: no window appeared; program output: $(cat "$work/session.log")"
+for _ in $(seq 100); do
+    grep -qx registered "$work/sm.out" && break
+    sleep 0.1
+done
+grep -qx registered "$work/sm.out" || fail "session end: the program did not join the session"
+xdotool mousemove --window "$window" 200 80 click 3
+sleep 1
+xdotool key Down Down Return # the popup takes the keys while it is open
+sleep 1
+kill -USR1 "$sm_pid"
+status=0
+wait "$sm_pid" || status=$?
+sm_pid=""
+[ "$status" -eq 0 ] || fail "session end: the program did not finish saving: $(cat "$work/sm.err")"
+[ -f "$dir/user_translations_dlc.dat" ] || fail "session end: the edit was not saved"
+"$overlay_tool" changed "$table" "$dir/user_translations_dlc.dat" >"$work/session.changed"
+grep -qx '[0-9]* original' "$work/session.changed" && [ "$(wc -l <"$work/session.changed")" -eq 1 ] ||
+    fail "session end: the saved overlay is not the one edit: $(head -c 500 "$work/session.changed")"
+echo "ok: the edit is saved when the session ends"

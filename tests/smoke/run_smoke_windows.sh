@@ -111,3 +111,35 @@ cmp -s "$overlay" "$work/overlay.linux" || fail "the saved overlay differs from 
 cmp -s "$work/rows.linux" "$work/rows.windows" || fail "the Linux build reads other rows back"
 grep -qF "$changed" "$work/rows.windows" || fail "the edit is not among the rows read back"
 echo "ok: the overlay saved on close is the Linux build's, and gives it the same rows"
+
+# Session end: Windows ending the session (log off, shut down, an update's restart) sends the
+# session-end messages and no close request, and the edits must be saved all the same. A program
+# folder of its own without an overlay; an edit in the real window (the popup menu's second
+# entry, "Zkopírovat originál do překladu", on a row near the top of the table); then Wine ends
+# the session as Windows does.
+session="$work/session-end"
+mkdir -p "$session"
+cp "$program" "$session/quorvane.exe"
+(cd "$session" && exec "$run_wine" "$session/quorvane.exe") >"$work/session.log" 2>&1 &
+app_pid=$!
+window="$(timeout 120 xdotool search --sync --onlyvisible --name "^Quorvane" | head -n1)" ||
+    fail "session end: no window appeared"
+sleep 2 # the first paint
+xdotool mousemove --window "$window" 200 80 click 3
+sleep 1
+xdotool key Down Down Return # the popup takes the keys while it is open
+sleep 1
+"$run_wine" wineboot --end-session </dev/null >>"$work/session.log" 2>&1 ||
+    fail "session end: wineboot --end-session failed: $(cat "$work/session.log")"
+for _ in $(seq 300); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "session end: the program still runs"
+wait "$app_pid" 2>/dev/null || true # Wine ends it with the session (bash would report it killed)
+app_pid=""
+[ -f "$session/user_translations_dlc.dat" ] || fail "session end: the edit was not saved"
+"$overlay_tool" changed "$table" "$session/user_translations_dlc.dat" >"$work/session.changed"
+grep -qx '[0-9]* original' "$work/session.changed" && [ "$(wc -l <"$work/session.changed")" -eq 1 ] ||
+    fail "session end: the saved overlay is not the one edit: $(head -c 500 "$work/session.changed")"
+echo "ok: the edit is saved when the session ends"

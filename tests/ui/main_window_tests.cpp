@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/overlay.h"
+#include "tests/support/other_key.h"
 #include "tests/ui/tool_fixture.h"
 
 #include <QLabel>
@@ -303,16 +304,38 @@ TEST_F(MainWindowTest, StrayKeysRunNoCommand) {
     EXPECT_FALSE(std::filesystem::exists(dir / "Modules_new"));
 }
 
-TEST_F(MainWindowTest, EditsOverAnUnreadableOverlayKeepItBeside) {
-    write_file(overlay_path(), "@@@ not base64 @@@");
+// Files that are there but give the rows nothing; each may hold edits nobody has seen.
+const std::string DAMAGED_FILE = "@@@ not base64 @@@";
+const std::string OTHER_KEY_FILE = [] {
+    Rows edited = sample_rows();
+    edited[0].Target = "Loď na obzoru – z jiného sestavení";
+    return encode_overlay_with_key(edited, other_key());
+}();
+
+struct UnusableFile {
+    const char* name;
+    const std::string& content;
+    friend void PrintTo(const UnusableFile& file, std::ostream* out) { *out << file.name; }
+};
+
+class UnusableOverlayTest : public ToolTest, public ::testing::WithParamInterface<UnusableFile> {};
+
+TEST_P(UnusableOverlayTest, EditsKeepItBeside) {
+    write_file(overlay_path(), GetParam().content);
     open();
+    EXPECT_EQ(tool->rows, sample_rows());
     tool->update_translation(2, "Zakotvit");
     press("Ukončit");
     EXPECT_EVENTUALLY(tool.isNull());
-    EXPECT_EQ(read_file(overlay_path().string() + ".bak"), "@@@ not base64 @@@");
+    EXPECT_EQ(read_file(overlay_path().string() + ".bak"), GetParam().content);
     EXPECT_EQ(decode_overlay_to_dict(read_file(overlay_path())).at("NavalDLC/de/a.xml::3"),
               "Zakotvit");
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, UnusableOverlayTest,
+                         ::testing::Values(UnusableFile{"Damaged", DAMAGED_FILE},
+                                           UnusableFile{"MaskedWithAnotherKey", OTHER_KEY_FILE}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CloseCase {
     const char* name;
@@ -357,16 +380,17 @@ const std::string SAME_AS_BASE = encode_overlay(sample_rows());
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, CloseTest,
-    ::testing::Values(CloseCase{"QuitButtonWritesEdits", nullptr, true, false, true, false},
-                      CloseCase{"TitleBarWritesEdits", nullptr, true, true, true, false},
-                      CloseCase{"QuitButtonWithoutChangesWritesNothing", nullptr, false, false,
-                                false, false},
-                      CloseCase{"TitleBarDeletesFileWithoutChanges", SAME_AS_BASE.c_str(), false,
-                                true, false, false},
-                      CloseCase{"UnreadableFileIsKeptWithoutChanges", "@@@ not base64 @@@", false,
-                                false, true, true},
-                      CloseCase{"UnreadableFileIsReplacedByEdits", "@@@ not base64 @@@", true, true,
-                                true, false}),
+    ::testing::Values(
+        CloseCase{"QuitButtonWritesEdits", nullptr, true, false, true, false},
+        CloseCase{"TitleBarWritesEdits", nullptr, true, true, true, false},
+        CloseCase{"QuitButtonWithoutChangesWritesNothing", nullptr, false, false, false, false},
+        CloseCase{"TitleBarDeletesFileWithoutChanges", SAME_AS_BASE.c_str(), false, true, false,
+                  false},
+        CloseCase{"UnreadableFileIsKeptWithoutChanges", DAMAGED_FILE.c_str(), false, false, true,
+                  true},
+        CloseCase{"UnreadableFileIsReplacedByEdits", DAMAGED_FILE.c_str(), true, true, true, false},
+        CloseCase{"OtherKeyFileIsKeptWithoutChanges", OTHER_KEY_FILE.c_str(), false, true, true,
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

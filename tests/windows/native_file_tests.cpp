@@ -5,6 +5,7 @@
 #include "data/overlay.h"
 #include "data/platform/native_file.h"
 #include "data/text.h"
+#include "data/user_overlay.h"
 #include "tests/support/temp_dir.h"
 #include "windows_files.h"
 
@@ -120,21 +121,21 @@ protected:
 
 TEST_F(WindowsOverlayReadOnly, NewEditsAreSaved) {
     const Rows newer = {{"k", "s", "newer"}};
-    EXPECT_EQ(save_user_overlay(newer, base(), file(), false), OverlaySave::Written);
+    EXPECT_EQ(UserOverlay(file()).save(newer, base()), OverlaySave::Written);
     Rows reloaded = base();
-    EXPECT_EQ(apply_user_overlay(reloaded, file()), OverlayLoad::Applied);
+    EXPECT_EQ(UserOverlay(file()).load(reloaded), OverlayLoad::Applied);
     EXPECT_EQ(reloaded, newer);
 }
 
 TEST_F(WindowsOverlayReadOnly, NoChangesDeleteIt) {
-    EXPECT_EQ(save_user_overlay(base(), base(), file(), false), OverlaySave::Deleted);
+    EXPECT_EQ(UserOverlay(file()).save(base(), base()), OverlaySave::Deleted);
     EXPECT_FALSE(fs::exists(file()));
 }
 
 TEST_F(WindowsOverlayReadOnly, HeldOpenElsewhereItStaysAsItWas) {
     const OpenElsewhere holder(file(), GENERIC_READ, FILE_SHARE_READ);
-    EXPECT_EQ(save_user_overlay(base(), base(), file(), false), OverlaySave::Failed);
-    EXPECT_EQ(save_user_overlay({{"k", "s", "newer"}}, base(), file(), false), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save(base(), base()), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save({{"k", "s", "newer"}}, base()), OverlaySave::Failed);
     EXPECT_EQ(read_file(file()), encode_overlay(edited()));
 }
 

@@ -3,6 +3,7 @@
 // 260 characters, through the copy, the rewrite, the overlay and the headless command.
 #include "data/overlay.h"
 #include "data/text.h"
+#include "data/user_overlay.h"
 #include "export/localization_import.h"
 #include "export/module_copy.h"
 #include "export/path_text.h"
@@ -104,13 +105,13 @@ TEST_P(WindowsPaths, OverlaySavedThereIsReadBack) {
     const fs::path overlay = root / OVERLAY_FILE_NAME;
     const Rows base = {{KEY, "Old", ""}};
     const Rows edited = {{KEY, "Old", "Nov\xC3\xBD"}};
-    EXPECT_EQ(save_user_overlay(edited, base, overlay, false), OverlaySave::Written);
+    EXPECT_EQ(UserOverlay(overlay).save(edited, base), OverlaySave::Written);
     Rows reloaded = base;
-    EXPECT_EQ(apply_user_overlay(reloaded, overlay), OverlayLoad::Applied);
+    EXPECT_EQ(UserOverlay(overlay).load(reloaded), OverlayLoad::Applied);
     EXPECT_EQ(reloaded, edited);
     const testing::HeadlessRun run = run_headless({"decode", path_to_utf8(overlay)}, dir.path());
     EXPECT_EQ(run.out, "{\"" + KEY + "\":\"Nov\xC3\xBD\"}\n");
-    EXPECT_EQ(save_user_overlay(base, base, overlay, false), OverlaySave::Deleted);
+    EXPECT_EQ(UserOverlay(overlay).save(base, base), OverlaySave::Deleted);
     EXPECT_FALSE(fs::exists(overlay));
 }
 
