@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The overlay file's bytes, pinned by a golden file that tests/data/overlay_golden/make_golden.py
 // made from the format's rules alone. Writer and reader share the record text, the mask and the
 // Base64 layer, so a change to any of them passes every round trip, yet every file that users

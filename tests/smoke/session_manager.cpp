@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // session_manager: the smallest X session manager (XSMP, through libSM) that ends a session.
 //   session_manager ADDRESS_FILE
 // Listens, writes the SESSION_MANAGER value for the clients to ADDRESS_FILE, and accepts

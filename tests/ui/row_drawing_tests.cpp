@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rows as they are drawn: the selection's own flat colour whatever the focus and the
 // window's state, and no highlight for the row under the pointer, under every style.
 #include "tests/ui/tool_fixture.h"

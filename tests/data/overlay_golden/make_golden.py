@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the golden overlay file from the file format's rules alone, apart from the program's
 code: the record text (a line per row: the key with each TAB made a space, a TAB, the translation
 with each CR and LF made a space, an LF), as UTF-8, XOR-ed byte by byte with the 17-byte key
