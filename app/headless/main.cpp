@@ -14,7 +14,9 @@ constexpr std::string_view USAGE =
     "       quorvane-headless decode OVERLAY_FILE\n"
     "       quorvane-headless match TABLE.csv TEXT\n"
     "       quorvane-headless check TABLE.csv [OVERLAY_FILE]\n"
-    "       quorvane-headless export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]\n";
+    "       quorvane-headless export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]\n"
+    "       quorvane-headless replace [--case] [--words] TABLE.csv OVERLAY_FILE FIND "
+    "REPLACEMENT\n";
 
 struct Command {
     std::string_view name;
@@ -22,9 +24,12 @@ struct Command {
 };
 
 constexpr Command COMMANDS[] = {
-    {"rows", quorvane::headless::rows_command},     {"decode", quorvane::headless::decode_command},
-    {"match", quorvane::headless::match_command},   {"check", quorvane::headless::check_command},
+    {"rows", quorvane::headless::rows_command},
+    {"decode", quorvane::headless::decode_command},
+    {"match", quorvane::headless::match_command},
+    {"check", quorvane::headless::check_command},
     {"export", quorvane::headless::export_command},
+    {"replace", quorvane::headless::replace_command},
 };
 
 } // namespace
