@@ -474,6 +474,9 @@ void TranslationTool::on_replace() {
                 &TranslationTool::count_replace);
         connect(replace_dialog, &ReplaceDialog::replace_requested, this,
                 &TranslationTool::replace_all);
+        // Without a window manager to do it, nothing would give the keys back to the window,
+        // and Ctrl+Z right after "Nahradit vše" would go nowhere.
+        connect(replace_dialog, &QDialog::finished, this, [this] { activateWindow(); });
     }
     // The rows may have changed since the dialog was last open.
     count_replace();

@@ -105,6 +105,7 @@ TEST_F(BulkEditTest, ReplaceDialogCountsLiveAndReplacesInOneStep) {
     // The search's lowercase copies follow at once.
     QTest::mouseClick(dialog->close_button(), Qt::LeftButton);
     EXPECT_EQ(replace_dialog(), nullptr);
+    EXPECT_EVENTUALLY(QApplication::activeWindow() == tool.data()) << "the keys go back to it";
     search_for("ČLUN", true);
     EXPECT_EQ(selected(), 0U);
 
