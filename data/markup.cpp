@@ -451,6 +451,37 @@ MarkupProblems markup_problems(std::string_view source, std::string_view target)
     return in_report_order(findings);
 }
 
+std::optional<std::size_t>
+find_markup_problem_row(const Rows& rows, std::optional<std::size_t> after, bool backwards) {
+    const std::size_t n = rows.size();
+    if (n == 0) {
+        return std::nullopt;
+    }
+    // Stepping back by n - 1 modulo n is one step back.
+    const std::size_t step = backwards ? n - 1 : 1;
+    std::size_t row = after ? (*after % n + step) % n : (backwards ? n - 1 : 0);
+    for (std::size_t examined = 0; examined < n; ++examined) {
+        if (!row_markup_problems(rows[row]).empty()) {
+            return row;
+        }
+        row = (row + step) % n;
+    }
+    return std::nullopt;
+}
+
+std::vector<MarkupSpan> markup_token_spans(std::string_view text) {
+    std::vector<MarkupSpan> spans;
+    if (!has_brace(text)) {
+        return spans;
+    }
+    std::array<std::byte, 4096> buffer;
+    std::pmr::monotonic_buffer_resource memory(buffer.data(), buffer.size());
+    for (const Token& token : scan_tokens(text, &memory)) {
+        spans.push_back({token.pos, token.text.size()});
+    }
+    return spans;
+}
+
 MarkupProblems row_markup_problems(const TranslationRow& row) {
     const std::string_view target = trimmed(row.Target);
     if (target.empty()) {

@@ -3,6 +3,8 @@
 
 #include "translation_row.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,23 @@ std::string_view markup_problem_name(MarkupProblem::Kind kind);
 // the source has itself are not counted against the target, so a target equal to its source
 // has none. Texts without braces are checked without allocating.
 MarkupProblems markup_problems(std::string_view source, std::string_view target);
+
+// The first row after `after` (from the first row when none is given), or before it when
+// backwards, whose translation has a markup problem; the search wraps around the end and comes
+// back to `after` itself last.
+std::optional<std::size_t>
+find_markup_problem_row(const Rows& rows, std::optional<std::size_t> after, bool backwards);
+
+// Where a token begins in a text and how many bytes it takes.
+struct MarkupSpan {
+    std::size_t pos;
+    std::size_t size;
+
+    bool operator==(const MarkupSpan&) const = default;
+};
+
+// Every token as the check reads it, a stray brace included, from left to right.
+std::vector<MarkupSpan> markup_token_spans(std::string_view text);
 
 // A row is checked once its translation is not blank: its trimmed Target against its Source.
 MarkupProblems row_markup_problems(const TranslationRow& row);

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
+#include <unicode/edits.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -215,6 +218,41 @@ std::string drop_invalid_utf8(std::string_view bytes) {
         bytes.remove_prefix(invalid + 1);
     }
     return kept;
+}
+
+LowerCaseMap to_lower_mapped(std::string_view text) {
+    LowerCaseMap map;
+    icu::Edits edits;
+    icu::StringByteSink<std::string> sink(&map.lower, static_cast<std::int32_t>(text.size()));
+    UErrorCode status = U_ZERO_ERROR;
+    // "" is the root locale, as to_lower uses.
+    icu::CaseMap::utf8ToLower("", 0,
+                              icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())),
+                              sink, &edits, status);
+    if (U_FAILURE(status)) {
+        map.lower = std::string(text);
+        map.source_offset.resize(text.size() + 1);
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            map.source_offset[i] = i;
+        }
+        return map;
+    }
+    map.source_offset.assign(map.lower.size() + 1, LowerCaseMap::NOT_A_BOUNDARY);
+    icu::Edits::Iterator edit = edits.getFineIterator();
+    while (edit.next(status)) {
+        const auto source = static_cast<std::size_t>(edit.sourceIndex());
+        const auto destination = static_cast<std::size_t>(edit.destinationIndex());
+        if (edit.hasChange()) {
+            map.source_offset[destination] = source;
+        } else {
+            for (std::int32_t i = 0; i < edit.oldLength(); ++i) {
+                map.source_offset[destination + static_cast<std::size_t>(i)] =
+                    source + static_cast<std::size_t>(i);
+            }
+        }
+    }
+    map.source_offset[map.lower.size()] = text.size();
+    return map;
 }
 
 } // namespace quorvane

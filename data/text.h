@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvane {
 
@@ -19,6 +20,18 @@ std::string_view trimmed(std::string_view text);
 
 // Unicode default lowercase with full mappings and the final-sigma rule (ICU root locale).
 std::string to_lower(std::string_view text);
+
+// A text's lowercase (as to_lower gives it, for valid UTF-8) with the way back: source_offset[i]
+// is where in the text the code point starts whose lowercase begins at byte i of lower, or
+// NOT_A_BOUNDARY when byte i lies inside the lowercase of one code point that became several
+// (U+0130 becomes two). source_offset has one more entry, for the end.
+struct LowerCaseMap {
+    static constexpr std::size_t NOT_A_BOUNDARY = static_cast<std::size_t>(-1);
+    std::string lower;
+    std::vector<std::size_t> source_offset;
+};
+
+LowerCaseMap to_lower_mapped(std::string_view text);
 
 // Rejects overlong forms, surrogates and code points above U+10FFFF.
 bool is_valid_utf8(std::string_view bytes);

@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <algorithm>
 #include <string_view>
 
 namespace quorvane {
@@ -120,10 +121,30 @@ QModelIndex RowModel::index_of(std::size_t row, Column column) const {
     return index(static_cast<int>(row), static_cast<int>(column));
 }
 
+RowStep RowModel::apply_change(const RowChange& change, bool whole_table) {
+    if (whole_table) {
+        beginResetModel();
+        try {
+            RowStep step = apply_row_change(rows_, change);
+            endResetModel();
+            return step;
+        } catch (...) {
+            endResetModel();
+            throw;
+        }
+    }
+    RowStep step = apply_row_change(rows_, change);
+    if (!step.empty()) {
+        const auto [first, last] = std::ranges::minmax(step.redo, {}, &TargetChange::row);
+        emit dataChanged(index_of(first.row, Column::Translation),
+                         index_of(last.row, Column::Translation),
+                         {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole});
+    }
+    return step;
+}
+
 void RowModel::set_target(std::size_t row, const RowText& text) {
-    rows_.at(row).Target = text;
-    const QModelIndex cell = index_of(row, Column::Translation);
-    emit dataChanged(cell, cell, {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole});
+    apply_change({{row, text}}, false);
 }
 
 void RowModel::reset_rows() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "data/row_change.h"
 #include "data/translation_row.h"
 
 #include <QAbstractTableModel>
@@ -32,6 +33,10 @@ public:
 
     QModelIndex index_of(std::size_t row, Column column) const;
 
+    // Carries out a change of the rows, which change only here while the model shows them. A
+    // whole-table change happens inside a model reset (selection and current item are lost);
+    // any other is announced as one dataChanged over the translation cells it spans.
+    RowStep apply_change(const RowChange& change, bool whole_table);
     // Changes one row's translation and repaints only that cell.
     void set_target(std::size_t row, const RowText& text);
     // Tells the views that every row may have changed (selection and current item are lost).

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/translation_tool.h"
 
+#include "data/markup.h"
 #include "data/overlay.h"
+#include "data/replace.h"
 #include "data/text.h"
 #include "export/export_messages.h"
 #include "export/localization_import.h"
@@ -10,20 +12,27 @@
 #include "ui/edit_dialog.h"
 #include "ui/export_progress_dialog.h"
 #include "ui/message_boxes.h"
+#include "ui/replace_dialog.h"
 #include "ui/row_model.h"
 #include "ui/row_view.h"
 #include "ui/search_loop.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <system_error>
 #include <utility>
@@ -45,6 +54,8 @@ const QString RESET_QUESTION = QStringLiteral(
     "Opravdu chceš zahodit své uložené změny a vrátit se k původnímu AI překladu DLC War Sails?");
 const QString SEARCH_TITLE = QStringLiteral("Hledat");
 const QString NOTHING_FOUND = QStringLiteral("Nic dalšího nenalezeno.");
+const QString MARKUP_TITLE = QStringLiteral("Kontrola značek");
+const QString NO_MARKUP_PROBLEM = QStringLiteral("Žádný překlad nemá chybu ve značkách.");
 const QString HELP_TITLE = QStringLiteral("Nápověda");
 const QString HELP_TEXT = QStringLiteral(
     "Tento nástroj slouží k jednoduché úpravě textového překladu DLC 'War Sails' pro hru Mount & "
@@ -128,6 +139,13 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
 #endif
 }
 
+TranslationTool::~TranslationTool() {
+    // QWidget deletes the children only after this object's members, rows among them, are
+    // gone; the view and the model read rows, so they go first.
+    delete tree;
+    delete model;
+}
+
 void TranslationTool::_create_widgets() {
     auto* layout = new QVBoxLayout(this);
     // The user may shrink the window below what the toolbar needs; nothing sets a minimum.
@@ -137,6 +155,7 @@ void TranslationTool::_create_widgets() {
     layout->addWidget(create_toolbar());
     layout->addWidget(create_table_area(), 1);
     create_context_menu();
+    create_shortcuts();
 }
 
 QWidget* TranslationTool::create_toolbar() {
@@ -148,12 +167,14 @@ QWidget* TranslationTool::create_toolbar() {
     // keeps its natural width instead, and a narrower window cuts it off at its edge.
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
-    const auto add_button = [&](const QString& text, void (TranslationTool::*command)()) {
+    const auto add_button = [&](const QString& text, void (TranslationTool::*command)(),
+                                const QString& tooltip = {}) {
         auto* button = new QPushButton(text, toolbar);
         // A click must leave the keyboard focus where it was (in the search field, mostly), and
         // no key may press a button: a stray Space would start an export of the whole game.
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, command);
+        button->setToolTip(tooltip);
         layout->addWidget(button, 0, Qt::AlignVCenter);
     };
 
@@ -161,7 +182,8 @@ QWidget* TranslationTool::create_toolbar() {
     layout->addSpacing(BUTTON_GAP);
     add_button(QStringLiteral("Nápověda"), &TranslationTool::show_help);
     layout->addSpacing(BUTTON_GAP);
-    add_button(QStringLiteral("Obnovit původní"), &TranslationTool::on_reset_original);
+    add_button(QStringLiteral("Obnovit původní"), &TranslationTool::on_reset_original,
+               QStringLiteral("Vrátí původní AI překlad. Krok zpět: Ctrl+Z"));
     layout->addSpacing(SEARCH_GAP);
     layout->addWidget(new QLabel(QStringLiteral("Hledat:"), toolbar), 0, Qt::AlignVCenter);
     layout->addSpacing(SEARCH_ITEM_GAP);
@@ -176,9 +198,11 @@ QWidget* TranslationTool::create_toolbar() {
     layout->addWidget(search_entry, 0, Qt::AlignVCenter);
 
     layout->addSpacing(SEARCH_ITEM_GAP);
-    add_button(QStringLiteral("Najít"), &TranslationTool::on_search);
+    add_button(QStringLiteral("Najít"), &TranslationTool::on_search,
+               QStringLiteral("Hledá od začátku. Nahradit v překladech: Ctrl+H"));
     layout->addSpacing(SEARCH_ITEM_GAP);
-    add_button(QStringLiteral("Další"), &TranslationTool::on_search_next);
+    add_button(QStringLiteral("Další"), &TranslationTool::on_search_next,
+               QStringLiteral("Hledá dál. Další chyba ve značkách: F8, předchozí: Shift+F8"));
     layout->addStretch(1);
     add_button(QStringLiteral("Ukončit"), &TranslationTool::on_close);
     return toolbar;
@@ -215,6 +239,24 @@ void TranslationTool::create_context_menu() {
             &QAction::triggered, this, &TranslationTool::copy_original_to_translation);
 }
 
+void TranslationTool::create_shortcuts() {
+    const auto bind = [this](const QList<QKeySequence>& keys, void (TranslationTool::*command)()) {
+        for (const QKeySequence& key : keys) {
+            connect(new QShortcut(key, this), &QShortcut::activated, this, command);
+        }
+    };
+    QList<QKeySequence> replace_keys = QKeySequence::keyBindings(QKeySequence::Replace);
+    if (!replace_keys.contains(QKeySequence(Qt::CTRL | Qt::Key_H))) {
+        replace_keys.append(QKeySequence(Qt::CTRL | Qt::Key_H));
+    }
+    bind(replace_keys, &TranslationTool::on_replace);
+    bind({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TranslationTool::on_undo);
+    bind({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         &TranslationTool::on_redo);
+    bind({QKeySequence(Qt::Key_F8)}, &TranslationTool::on_next_markup_problem);
+    bind({QKeySequence(Qt::SHIFT | Qt::Key_F8)}, &TranslationTool::on_previous_markup_problem);
+}
+
 void TranslationTool::refresh_tree() {
     model->reset_rows();
     // Lowercasing a large table takes a while: leave it to the first search.
@@ -230,8 +272,19 @@ std::optional<std::size_t> TranslationTool::get_selected_index() const {
 }
 
 void TranslationTool::update_translation(std::size_t row, const RowText& text) {
-    model->set_target(row, text);
-    search_index.update_target(row, text);
+    change_rows({{row, text}}, false);
+}
+
+void TranslationTool::change_rows(const RowChange& change, bool whole_table) {
+    history.record({write_rows(change, whole_table), whole_table});
+}
+
+RowStep TranslationTool::write_rows(const RowChange& change, bool whole_table) {
+    RowStep step = model->apply_change(change, whole_table);
+    for (const TargetChange& changed : step.redo) {
+        search_index.update_target(changed.row, changed.target);
+    }
+    return step;
 }
 
 bool TranslationTool::has_changes() const {
@@ -359,9 +412,7 @@ void TranslationTool::on_reset_original() {
         return;
     }
     overlay.discard();
-    // Same length and order as before, so no view sees a row that is not there.
-    rows = base_rows;
-    refresh_tree();
+    change_rows(reset_change(base_rows), true);
 }
 
 void TranslationTool::show_help() {
@@ -426,6 +477,88 @@ void TranslationTool::run_export() {
         boxes.information(this, to_qstring(messages::SUMMARY_TITLE),
                           to_qstring(messages::summary(outcome.files, outcome.strings)));
     }
+}
+
+void TranslationTool::on_replace() {
+    if (replace_dialog == nullptr) {
+        replace_dialog = new ReplaceDialog(this);
+        connect(replace_dialog, &ReplaceDialog::count_requested, this,
+                &TranslationTool::count_replace);
+        connect(replace_dialog, &ReplaceDialog::replace_requested, this,
+                &TranslationTool::replace_all);
+        // Without a window manager to do it, nothing would give the keys back to the window,
+        // and Ctrl+Z right after "Nahradit vše" would go nowhere.
+        connect(replace_dialog, &QDialog::finished, this, [this] { activateWindow(); });
+    }
+    // The rows may have changed since the dialog was last open.
+    count_replace();
+    replace_dialog->show();
+    replace_dialog->raise();
+    replace_dialog->activateWindow();
+}
+
+void TranslationTool::count_replace() {
+    const ReplacePlan plan = plan_replace(rows, replace_dialog->query());
+    replace_dialog->show_found(plan.occurrences, plan.rows);
+}
+
+void TranslationTool::replace_all() {
+    const ReplaceQuery query = replace_dialog->query();
+    if (query.find.empty()) {
+        return;
+    }
+    const ReplacePlan plan = plan_replace(rows, query);
+    change_rows(plan.change, false);
+    replace_dialog->show_replaced(plan.occurrences, plan.rows);
+}
+
+bool TranslationTool::text_field_has_focus() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<const QLineEdit*>(focus) != nullptr ||
+           qobject_cast<const QTextEdit*>(focus) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(focus) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(focus) != nullptr;
+}
+
+void TranslationTool::on_undo() {
+    if (text_field_has_focus()) {
+        return;
+    }
+    if (const HistoryStep* step = history.undo()) {
+        show_history_step(*step, step->rows.undo);
+    }
+}
+
+void TranslationTool::on_redo() {
+    if (text_field_has_focus()) {
+        return;
+    }
+    if (const HistoryStep* step = history.redo()) {
+        show_history_step(*step, step->rows.redo);
+    }
+}
+
+void TranslationTool::show_history_step(const HistoryStep& step, const RowChange& applied) {
+    write_rows(applied, step.whole_table);
+    if (applied.size() == 1 && !step.whole_table) {
+        select_found_row(applied.front().row);
+    }
+}
+
+void TranslationTool::on_next_markup_problem() {
+    jump_to_markup_problem(false);
+}
+
+void TranslationTool::on_previous_markup_problem() {
+    jump_to_markup_problem(true);
+}
+
+void TranslationTool::jump_to_markup_problem(bool backwards) {
+    if (const auto row = find_markup_problem_row(rows, get_selected_index(), backwards)) {
+        select_found_row(*row);
+        return;
+    }
+    boxes.information(this, MARKUP_TITLE, NO_MARKUP_PROBLEM);
 }
 
 } // namespace quorvane

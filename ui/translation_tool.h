@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "data/row_history.h"
 #include "data/search_index.h"
 #include "data/translation_row.h"
 #include "data/user_overlay.h"
@@ -17,6 +18,7 @@ class QMenu;
 namespace quorvane {
 
 class MessageBoxes;
+class ReplaceDialog;
 class RowModel;
 class RowView;
 
@@ -30,9 +32,11 @@ public:
 
     TranslationTool(const Rows& loaded_rows, std::filesystem::path user_overlay_path,
                     std::filesystem::path modules_base, MessageBoxes& boxes);
+    ~TranslationTool() override;
 
     // Run state, named as the commands speak of it. base_rows never changes after
-    // construction; rows changes only through the overlay at start, edits and the reset.
+    // construction; rows changes only through the overlay at start, and after that through
+    // change_rows (edits, the replace, the reset) and the history's undo and redo.
     std::filesystem::path modules_base;
     std::filesystem::path user_overlay_path;
     Rows base_rows;
@@ -45,7 +49,7 @@ public:
 
     void refresh_tree();
     std::optional<std::size_t> get_selected_index() const;
-    // Sets one row's translation and redraws only its cell.
+    // Sets one row's translation (one step of the history) and redraws only its cell.
     void update_translation(std::size_t row, const RowText& text);
 
     bool has_changes() const;
@@ -65,6 +69,15 @@ public:
     void on_reset_original();
     void show_help();
     void on_export();
+    // Ctrl+H: the dialog "Nahradit v překladech"; "Nahradit vše" runs replace_all.
+    void on_replace();
+    void replace_all();
+    // Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z; in a text field the keys are the field's own.
+    void on_undo();
+    void on_redo();
+    // F8 and Shift+F8: the next or previous translation whose markup has a problem.
+    void on_next_markup_problem();
+    void on_previous_markup_problem();
 
     bool export_running() const { return exporting; }
 
@@ -76,6 +89,15 @@ private:
     QWidget* create_toolbar();
     QWidget* create_table_area();
     void create_context_menu();
+    void create_shortcuts();
+    // The one way the rows change after start: the model, the search's lowercase copies and the
+    // history all follow. write_rows leaves the history alone, for undo and redo.
+    void change_rows(const RowChange& change, bool whole_table);
+    RowStep write_rows(const RowChange& change, bool whole_table);
+    void show_history_step(const HistoryStep& step, const RowChange& applied);
+    bool text_field_has_focus() const;
+    void count_replace();
+    void jump_to_markup_problem(bool backwards);
     void select_found_row(std::size_t row);
     void run_export();
     void save_at_session_end();
@@ -83,6 +105,8 @@ private:
     MessageBoxes& boxes;
     RowModel* model = nullptr;
     SearchIndex search_index;
+    RowHistory history;
+    ReplaceDialog* replace_dialog = nullptr; // made at the first Ctrl+H, kept for the run
     // The overlay file, and whether the one found at start gave the rows anything.
     UserOverlay overlay;
     bool exporting = false;

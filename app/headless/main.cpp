@@ -16,6 +16,8 @@ constexpr std::string_view USAGE =
     "       quorvane-headless match TABLE.csv TEXT\n"
     "       quorvane-headless check TABLE.csv [OVERLAY_FILE]\n"
     "       quorvane-headless export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]\n"
+    "       quorvane-headless replace [--case] [--words] TABLE.csv OVERLAY_FILE FIND "
+    "REPLACEMENT\n"
     "       quorvane-headless --version\n";
 
 struct Command {
@@ -24,9 +26,12 @@ struct Command {
 };
 
 constexpr Command COMMANDS[] = {
-    {"rows", quorvane::headless::rows_command},     {"decode", quorvane::headless::decode_command},
-    {"match", quorvane::headless::match_command},   {"check", quorvane::headless::check_command},
+    {"rows", quorvane::headless::rows_command},
+    {"decode", quorvane::headless::decode_command},
+    {"match", quorvane::headless::match_command},
+    {"check", quorvane::headless::check_command},
     {"export", quorvane::headless::export_command},
+    {"replace", quorvane::headless::replace_command},
 };
 
 } // namespace

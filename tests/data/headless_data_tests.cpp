@@ -74,6 +74,7 @@ TEST_P(HeadlessFailure, ExitsWithAMessage) {
     TempDir dir;
     write_file(dir / "bad.csv", "Key,Source,Target\nk,\xFF,t\n");
     write_file(dir / "good.csv", "Key,Source,Target\nk,{A},{A}\n");
+    write_file(dir / "plain.csv", "Key,Source,Target\nk,boat,loď\n");
     std::vector<std::string> args;
     for (const std::string& arg : GetParam().args) {
         args.push_back(arg.starts_with("@") ? (dir.path().string() + arg.substr(1)) : arg);
@@ -117,6 +118,36 @@ INSTANTIATE_TEST_SUITE_P(
                     {"check", "a", "b", "c"},
                     2,
                     "usage: quorvane-headless check TABLE.csv [OVERLAY_FILE]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Replace, HeadlessFailure,
+    ::testing::Values(
+        FailureCase{"MissingTable",
+                    {"replace", "@/naval_dlc_export.csv", "@/o.dat", "a", "b"},
+                    1,
+                    "Soubor naval_dlc_export.csv nebyl nalezen."},
+        FailureCase{"OverlayIsAFolder",
+                    {"replace", "@/plain.csv", "@", "loď", "člun"},
+                    1,
+                    "quorvane-test-"},
+        FailureCase{"OverlayCannotBeWritten",
+                    {"replace", "@/plain.csv", "@/no/such/folder.dat", "loď", "člun"},
+                    1,
+                    "folder.dat"},
+        FailureCase{"WithoutArguments", {"replace"}, 2, "usage: quorvane-headless replace"},
+        FailureCase{"ReplacementMissing",
+                    {"replace", "--case", "@/plain.csv", "@/o.dat", "loď"},
+                    2,
+                    "usage: quorvane-headless replace [--case] [--words] TABLE.csv"},
+        FailureCase{"OptionTwice",
+                    {"replace", "--words", "--words", "@/plain.csv", "@/o.dat", "a", "b"},
+                    2,
+                    "usage:"},
+        FailureCase{"OptionAfterTheTable",
+                    {"replace", "@/plain.csv", "--case", "@/o.dat", "a", "b"},
+                    2,
+                    "usage:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The version set once in CMake, as packages and the Windows version information carry it.

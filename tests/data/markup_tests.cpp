@@ -2,6 +2,7 @@
 #include "data/markup.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -183,6 +184,52 @@ TEST(RowMarkup, IsCheckedOnlyWithATranslation) {
     EXPECT_EQ(row_markup_problems({"k", "{HERO.NAME}", ""}), MarkupProblems{});
     EXPECT_EQ(row_markup_problems({"k", "{HERO.NAME}", " x "}),
               (MarkupProblems{{MISSING, "{HERO.NAME}"}}));
+}
+
+TEST(MarkupTokenSpans, AreTheTokensOfTheCheckStrayBracesIncluded) {
+    EXPECT_EQ(markup_token_spans("bez značek"), std::vector<MarkupSpan>{});
+    EXPECT_EQ(markup_token_spans("{?X}a{A.B}{?}b{\\?} } {"),
+              (std::vector<MarkupSpan>{{0, 4}, {5, 5}, {10, 3}, {14, 4}, {19, 1}, {21, 1}}));
+    EXPECT_EQ(markup_token_spans("{ {A}"), (std::vector<MarkupSpan>{{0, 1}, {2, 3}}));
+}
+
+struct JumpCase {
+    const char* name;
+    std::optional<std::size_t> after;
+    bool backwards;
+    std::optional<std::size_t> row;
+    friend void PrintTo(const JumpCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class MarkupJump : public ::testing::TestWithParam<JumpCase> {};
+
+// Rows 1 and 3 are broken; row 4 is blank, which is never checked.
+TEST_P(MarkupJump, FindsTheNextBrokenRowAndWraps) {
+    const Rows rows = {{"k", "{A}", "{A}"},
+                       {"k", "{A}", "bez"},
+                       {"k", "a", "b"},
+                       {"k", "{B}", "{C}"},
+                       {"k", "{A}", "  "}};
+    EXPECT_EQ(find_markup_problem_row(rows, GetParam().after, GetParam().backwards),
+              GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkupJump,
+                         ::testing::Values(JumpCase{"FromTheTop", std::nullopt, false, 1},
+                                           JumpCase{"FromTheBottomBackwards", std::nullopt, true,
+                                                    3},
+                                           JumpCase{"AfterTheFirstBroken", 1, false, 3},
+                                           JumpCase{"WrapsAtTheEnd", 3, false, 1},
+                                           JumpCase{"WrapsAtTheStartBackwards", 1, true, 3},
+                                           JumpCase{"BackwardsFromTheLast", 4, true, 3},
+                                           JumpCase{"AfterASoundRow", 0, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MarkupJump, NothingWhenNoRowIsBroken) {
+    EXPECT_EQ(find_markup_problem_row({{"k", "{A}", "{A}"}, {"k", "a", ""}}, 0, false),
+              std::nullopt);
+    EXPECT_EQ(find_markup_problem_row({}, std::nullopt, true), std::nullopt);
+    EXPECT_EQ(find_markup_problem_row({{"k", "{A}", "x"}}, 0, false), 0U) << "itself, last";
 }
 
 } // namespace

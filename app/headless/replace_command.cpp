@@ -1,0 +1,117 @@
+// quorvane-headless replace: "Nahradit vše" of the window over a table and its overlay file,
+// saved with the window's rules, for fixing a term in a batch.
+#include "commands.h"
+#include "data/atomic_file.h"
+#include "data/base_table.h"
+#include "data/overlay.h"
+#include "data/replace.h"
+#include "data/row_change.h"
+#include "data/user_overlay.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace quorvane::headless {
+
+namespace {
+
+constexpr std::string_view USAGE_LINE = "replace [--case] [--words] TABLE.csv OVERLAY_FILE FIND "
+                                        "REPLACEMENT";
+
+std::filesystem::path path_of(std::string_view word) {
+    return std::filesystem::path(std::u8string(word.begin(), word.end()));
+}
+
+struct ReplaceArgs {
+    std::string_view table;
+    std::filesystem::path overlay;
+    ReplaceQuery query;
+};
+
+// The options come first, each at most once.
+std::optional<ReplaceArgs> parse(Args args) {
+    ReplaceArgs parsed;
+    std::size_t next = 0;
+    for (; next < args.size(); ++next) {
+        if (args[next] == "--case" && !parsed.query.match_case) {
+            parsed.query.match_case = true;
+        } else if (args[next] == "--words" && !parsed.query.whole_words) {
+            parsed.query.whole_words = true;
+        } else {
+            break;
+        }
+    }
+    if (args.size() - next != 4) {
+        return std::nullopt;
+    }
+    parsed.table = args[next];
+    parsed.overlay = path_of(args[next + 1]);
+    parsed.query.find = std::string(args[next + 2]);
+    parsed.query.replacement = std::string(args[next + 3]);
+    return parsed;
+}
+
+// An overlay file that is there but cannot be read is an input that fails; one that reads but
+// decodes to nothing is the window's unusable file, kept aside by the save.
+bool overlay_readable(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error) {
+        return true;
+    }
+    try {
+        read_whole_file(path);
+        return true;
+    } catch (const std::system_error& failure) {
+        std::cerr << failure.what() << "\n";
+        return false;
+    }
+}
+
+std::optional<Rows> load_table(std::string_view file) {
+    try {
+        return read_base_table_file(path_of(file));
+    } catch (const BaseTableError& error) {
+        std::cerr << error.what() << "\n";
+        return std::nullopt;
+    }
+}
+
+bool saved(UserOverlay& overlay, const Rows& rows, const Rows& base_rows) {
+    const OverlaySave result = overlay.save(rows, base_rows);
+    const bool written_as_asked = result != OverlaySave::Failed &&
+                                  (result != OverlaySave::Kept || !has_changes(rows, base_rows));
+    if (!written_as_asked) {
+        std::cerr << "cannot write the overlay file " << overlay.path().string() << "\n";
+    }
+    return written_as_asked;
+}
+
+} // namespace
+
+int replace_command(Args args) {
+    const std::optional<ReplaceArgs> parsed = parse(args);
+    if (!parsed) {
+        std::cerr << "usage: quorvane-headless " << USAGE_LINE << "\n";
+        return 2;
+    }
+    std::optional<Rows> rows = load_table(parsed->table);
+    if (!rows || !overlay_readable(parsed->overlay)) {
+        return 1;
+    }
+    const Rows base_rows = copy_rows(*rows);
+    UserOverlay overlay(parsed->overlay);
+    overlay.load(*rows);
+    const ReplacePlan plan = plan_replace(*rows, parsed->query);
+    apply_row_change(*rows, plan.change);
+    if (!saved(overlay, *rows, base_rows)) {
+        return 1;
+    }
+    std::cout << plan.occurrences << ' ' << plan.rows << '\n' << std::flush;
+    return 0;
+}
+
+} // namespace quorvane::headless

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "row_change.h"
+#include "translation_row.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+// "Nahradit v překladech": what to find in the translations and what to put in its place.
+struct ReplaceQuery {
+    std::string find;
+    std::string replacement;
+    bool match_case = false;  // otherwise both sides compare in full Unicode lowercase
+    bool whole_words = false; // no letter, digit or '_' right before or after
+};
+
+// One text with its occurrences replaced, and how many there were.
+struct TextReplace {
+    std::size_t occurrences = 0;
+    std::string text;
+};
+
+// Occurrences are taken from the left and never overlap; one that overlaps a markup token (as
+// the markup check reads them) is skipped, and the scan goes on at the next character.
+TextReplace replace_in_text(std::string_view text, const ReplaceQuery& query);
+
+struct ReplacePlan {
+    std::size_t occurrences = 0;
+    std::size_t rows = 0;
+    RowChange change; // the rows whose translation becomes another text, in row order
+};
+
+// Every row's Target as replace_in_text treats it. A row whose new translation would have a
+// markup problem it did not have keeps its text and counts nothing, so a replace never breaks
+// markup. An empty find text finds nothing.
+ReplacePlan plan_replace(const Rows& rows, const ReplaceQuery& query);
+
+} // namespace quorvane

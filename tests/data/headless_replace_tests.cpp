@@ -1,0 +1,115 @@
+// quorvane-headless replace on real files: the replace of the window's "Nahradit vše" and the
+// overlay saved by the window's rules.
+#include "data/overlay.h"
+#include "tests/support/headless_program.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+const std::string TABLE = "Key,Source,Target\r\n"
+                          "k::1,The boat,Loďka pluje\r\n"
+                          "k::2,{SHIP} sails,{SHIP} a loďka\r\n"
+                          "k::3,Boats,\"Loďky, loďka a LOĎKA\"\r\n"
+                          "k::4,Pay {AMOUNT},Zaplať\r\n";
+
+class HeadlessReplace : public ::testing::Test {
+protected:
+    void SetUp() override { write_file(table, TABLE); }
+
+    testing::ProgramRun run(std::vector<std::string> options, const std::string& find,
+                            const std::string& replacement) {
+        std::vector<std::string> args = {"replace"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {table.string(), overlay.string(), find, replacement});
+        return testing::run_program(testing::headless_program(), args, dir.path());
+    }
+
+    OverlayMap saved() const { return decode_overlay_to_dict(read_file(overlay)); }
+
+    TempDir dir;
+    std::filesystem::path table = dir / "table.csv";
+    std::filesystem::path overlay = dir / "user_translations_dlc.dat";
+};
+
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string find;
+    std::string out;
+    std::string row_3;
+    friend void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class HeadlessReplaceOptions : public HeadlessReplace,
+                               public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(HeadlessReplaceOptions, CountsAndSavesAsTheWindowDoes) {
+    const OptionCase& c = GetParam();
+    const testing::ProgramRun result = run(c.options, c.find, "člun");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+    if (c.row_3.empty()) {
+        EXPECT_FALSE(std::filesystem::exists(overlay)) << "nothing differs from the table";
+        return;
+    }
+    EXPECT_EQ(saved().at("k::3"), c.row_3);
+    EXPECT_EQ(saved().at("k::4"), "Zaplať");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, HeadlessReplaceOptions,
+    ::testing::Values(OptionCase{"IgnoringCase", {}, "LOĎKA", "4 3\n", "Loďky, člun a člun"},
+                      OptionCase{"MatchCase", {"--case"}, "LOĎKA", "1 1\n", "Loďky, loďka a člun"},
+                      OptionCase{"WholeWords", {"--words"}, "loď", "0 0\n", ""},
+                      OptionCase{"BothOptionsInEitherOrder",
+                                 {"--words", "--case"},
+                                 "loďka",
+                                 "2 2\n",
+                                 "Loďky, člun a LOĎKA"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessReplace, GoesOverTheOverlayAndDeletesItWhenNothingDiffers) {
+    write_file(overlay, obfuscate_bytes("k::4\tZaplať {AMOUNT}\nk::1\tLoďka dnes pluje\n"));
+    testing::ProgramRun result = run({}, " dnes", "");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "1 1\n");
+    EXPECT_EQ(saved().at("k::1"), "Loďka pluje");
+    EXPECT_EQ(saved().at("k::4"), "Zaplať {AMOUNT}");
+
+    result = run({"--case"}, " {AMOUNT}", "");
+    EXPECT_EQ(result.out, "0 0\n") << "the markup is never replaced";
+    result = run({"--case"}, "Zaplať {AMOUNT}", "Zaplať");
+    EXPECT_EQ(result.out, "0 0\n");
+    EXPECT_TRUE(std::filesystem::exists(overlay));
+
+    write_file(overlay, obfuscate_bytes("k::1\tLoďka dnes pluje\n"));
+    result = run({}, " dnes", "");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "1 1\n");
+    EXPECT_FALSE(std::filesystem::exists(overlay)) << "no row differs from the table";
+}
+
+TEST_F(HeadlessReplace, KeepsAnUnusableOverlayAsideBeforeWriting) {
+    write_file(overlay, "@@@ not base64 @@@");
+    const testing::ProgramRun result = run({}, "zaplať", "Plať");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "1 1\n");
+    EXPECT_EQ(read_file(overlay.string() + ".bak"), "@@@ not base64 @@@");
+    EXPECT_EQ(saved().at("k::4"), "Plať");
+}
+
+} // namespace
+} // namespace quorvane

@@ -1,0 +1,379 @@
+// Replace in translations, undo and redo, and the jump to broken markup, driven through the
+// real window's keys.
+#include "data/overlay.h"
+#include "tests/ui/tool_fixture.h"
+#include "ui/replace_dialog.h"
+#include "ui/row_model.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QSignalSpy>
+
+namespace quorvane::testing {
+namespace {
+
+using quorvane::testing::PrintTo;
+
+Rows boat_rows() {
+    return {
+        {"k::1", "The boat", "Loďka pluje"},
+        {"k::2", "{SHIP} sails", "{SHIP} a loďka"},
+        {"k::3", "Boats", "Loďky, loďka a LOĎKA"},
+        {"k::4", "Pay {AMOUNT}", "Zaplať"},
+    };
+}
+
+class BulkEditTest : public ToolTest {
+protected:
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : tool.data(), k, modifiers);
+    }
+
+    // The offscreen platform gives the window no activation back when a dialog closes, as a
+    // window manager does.
+    void focus_table() {
+        tool->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(tool));
+        tool->tree->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tool->tree->hasFocus(); }));
+    }
+
+    ReplaceDialog* replace_dialog() const {
+        const auto dialogs = tool->findChildren<ReplaceDialog*>();
+        return dialogs.isEmpty() || !dialogs.front()->isVisible() ? nullptr : dialogs.front();
+    }
+
+    ReplaceDialog* open_replace() {
+        focus_table();
+        key(Qt::Key_H, Qt::ControlModifier);
+        return replace_dialog();
+    }
+
+    std::vector<std::string> targets() const {
+        std::vector<std::string> texts;
+        for (const TranslationRow& row : tool->rows) {
+            texts.push_back(row.Target.str());
+        }
+        return texts;
+    }
+
+    std::optional<std::size_t> selected() const { return tool->get_selected_index(); }
+};
+
+TEST_F(BulkEditTest, ReplaceDialogCountsLiveAndReplacesInOneStep) {
+    open(boat_rows());
+    ReplaceDialog* dialog = open_replace();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Nahradit v překladech");
+    EXPECT_EQ(dialog->parentWidget(), tool.data());
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_FALSE(dialog->case_box()->isChecked());
+    EXPECT_FALSE(dialog->words_box()->isChecked());
+    EXPECT_EQ(dialog->case_box()->text(), "Rozlišovat velká a malá písmena");
+    EXPECT_EQ(dialog->words_box()->text(), "Jen celá slova");
+    EXPECT_EQ(dialog->replace_button()->text(), "Nahradit vše");
+    EXPECT_EQ(dialog->close_button()->text(), "Zavřít");
+    EXPECT_EQ(dialog->count_label()->text(), "Nalezeno 0 výskytů");
+
+    dialog->find_field()->setFocus();
+    QTest::keyClicks(dialog->find_field(), "LO");
+    EXPECT_EVENTUALLY(dialog->count_label()->text() == "Nalezeno 5 výskytů ve 3 řádcích");
+    dialog->find_field()->insert(QStringLiteral("ĎKA")); // QTest types ASCII only
+    EXPECT_EVENTUALLY(dialog->count_label()->text() == "Nalezeny 4 výskyty ve 3 řádcích");
+    dialog->words_box()->click();
+    EXPECT_EVENTUALLY(dialog->count_label()->text() == "Nalezeny 4 výskyty ve 3 řádcích");
+    dialog->case_box()->click();
+    EXPECT_EVENTUALLY(dialog->count_label()->text() == "Nalezen 1 výskyt v 1 řádku");
+    dialog->case_box()->click();
+    dialog->replacement_field()->setText(QStringLiteral("člun"));
+
+    // Enter in either field neither replaces nor closes.
+    QTest::keyClick(dialog->find_field(), Qt::Key_Return);
+    QTest::keyClick(dialog->replacement_field(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(tool->rows, boat_rows());
+
+    QTest::mouseClick(dialog->replace_button(), Qt::LeftButton);
+    EXPECT_EQ(targets(), (std::vector<std::string>{"člun pluje", "{SHIP} a člun",
+                                                   "Loďky, člun a člun", "Zaplať"}));
+    EXPECT_EQ(cell(2, 1), "Loďky, člun a člun");
+    EXPECT_EQ(tool->tree->model()->index(0, 1).data(Qt::ForegroundRole).value<QBrush>().color(),
+              RowModel::EDITED_TEXT);
+    EXPECT_EQ(dialog->count_label()->text(), "Nahrazeny 4 výskyty ve 3 řádcích");
+
+    // The search's lowercase copies follow at once.
+    QTest::mouseClick(dialog->close_button(), Qt::LeftButton);
+    EXPECT_EQ(replace_dialog(), nullptr);
+    EXPECT_EVENTUALLY(QApplication::activeWindow() == tool.data()) << "the keys go back to it";
+    search_for("ČLUN", true);
+    EXPECT_EQ(selected(), 0U);
+
+    // All of it is one step.
+    focus_table();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows, boat_rows());
+    EXPECT_EQ(cell(2, 1), "Loďky, loďka a LOĎKA");
+    search_for("člun", true);
+    EXPECT_EQ(boxes.shown.size(), 1U) << "nothing found after the undo";
+
+    // The dialog still holds what was typed.
+    dialog = open_replace();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->find_field()->text(), "LOĎKA");
+    EXPECT_EQ(dialog->replacement_field()->text(), "člun");
+    EXPECT_TRUE(dialog->words_box()->isChecked());
+    EXPECT_EQ(dialog->count_label()->text(), "Nalezeny 4 výskyty ve 3 řádcích");
+}
+
+TEST_F(BulkEditTest, CtrlHOpensTheDialogFromTheSearchFieldToo) {
+    open(boat_rows());
+    tool->search_entry->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool->search_entry->hasFocus(); }));
+    QTest::keyClicks(tool->search_entry, "lod");
+    key(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_NE(replace_dialog(), nullptr);
+    EXPECT_EQ(tool->search_entry->text(), "lod") << "Ctrl+H deleted nothing";
+}
+
+TEST_F(BulkEditTest, EmptyFindReplacesNothingAndMarkupStaysWhole) {
+    open(boat_rows());
+    ReplaceDialog* dialog = open_replace();
+    ASSERT_NE(dialog, nullptr);
+    dialog->replacement_field()->setText("x");
+    QTest::mouseClick(dialog->replace_button(), Qt::LeftButton);
+    EXPECT_EQ(tool->rows, boat_rows());
+    EXPECT_EQ(dialog->count_label()->text(), "Nalezeno 0 výskytů");
+
+    dialog->find_field()->setText("SHIP");
+    QTest::mouseClick(dialog->replace_button(), Qt::LeftButton);
+    EXPECT_EQ(tool->rows, boat_rows()) << "a token is never replaced";
+    EXPECT_EQ(dialog->count_label()->text(), "Nahrazeno 0 výskytů");
+}
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class HistoryKeys : public BulkEditTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// Undo and redo act on the rows from the table, and are the field's own in the search field.
+TEST_P(HistoryKeys, RedoKeysCarryAChangeOutAgain) {
+    open();
+    const Rows before = tool->rows;
+    tool->update_translation(1, "Vytáhnout plachty");
+    tool->update_translation(3, "Člověk přes palubu");
+    const Rows after = tool->rows;
+    focus_table();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows, before);
+    EXPECT_EQ(selected(), 1U) << "the undone row is selected";
+
+    tool->search_entry->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool->search_entry->hasFocus(); }));
+    QTest::keyClicks(tool->search_entry, "ab");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(tool->rows, before) << "keys in the search field never reach the rows";
+
+    focus_table();
+    key(GetParam().key, GetParam().modifiers);
+    key(GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(tool->rows, after);
+    EXPECT_EQ(selected(), 3U);
+    EXPECT_EQ(cell(3, 1), "Člověk přes palubu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HistoryKeys,
+                         ::testing::Values(KeyCase{"CtrlY", Qt::Key_Y, Qt::ControlModifier},
+                                           KeyCase{"CtrlShiftZ", Qt::Key_Z,
+                                                   Qt::ControlModifier | Qt::ShiftModifier}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BulkEditTest, UndoInTheSearchFieldUndoesTyping) {
+    open();
+    tool->update_translation(0, "Loď!");
+    tool->search_entry->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool->search_entry->hasFocus(); }));
+    QTest::keyClicks(tool->search_entry, "kotva");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tool->search_entry->text(), "");
+    EXPECT_EQ(tool->rows[0].Target, "Loď!");
+}
+
+TEST_F(BulkEditTest, EditsAndCopyAreStepsButASaveOfTheSameTextIsNot) {
+    open();
+    click_row(2);
+    double_click(viewport(), row_point(2));
+    QPointer<EditDialog> dialog = open_dialog();
+    ASSERT_TRUE(dialog);
+    dialog->set_translation_text("  Zakotvit \n");
+    QTest::mouseClick(dialog->save_button(), Qt::LeftButton);
+    EXPECT_EVENTUALLY(dialog.isNull());
+
+    click_row(0);
+    tool->copy_original_to_translation();
+    click_row(1);
+    double_click(viewport(), row_point(1));
+    dialog = open_dialog();
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->save_button(), Qt::LeftButton); // the same text
+    EXPECT_EVENTUALLY(dialog.isNull());
+
+    focus_table();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows[0].Target, "Loď na obzoru");
+    EXPECT_EQ(selected(), 0U);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows, sample_rows());
+    EXPECT_EQ(selected(), 2U);
+    key(Qt::Key_Z, Qt::ControlModifier); // nothing left
+    EXPECT_EQ(tool->rows, sample_rows());
+}
+
+TEST_F(BulkEditTest, UndoOfTheResetBringsEveryRowBackAndTheNextSaveWritesThem) {
+    Rows saved = sample_rows();
+    saved[0].Target = "Uložená úprava";
+    write_file(overlay_path(), encode_overlay(saved));
+    open();
+    tool->update_translation(3, "Neuložená úprava");
+    const Rows edited = tool->rows;
+
+    boxes.answers = {true};
+    press("Obnovit původní");
+    EXPECT_EQ(tool->rows, sample_rows());
+    EXPECT_FALSE(std::filesystem::exists(overlay_path()));
+
+    focus_table();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows, edited);
+    EXPECT_EQ(cell(0, 1), "Uložená úprava");
+    EXPECT_EQ(cell(3, 1), "Neuložená úprava");
+    EXPECT_FALSE(std::filesystem::exists(overlay_path())) << "the history never saves";
+
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows, sample_rows());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    press("Ukončit");
+    EXPECT_EVENTUALLY(tool.isNull());
+    const OverlayMap file = decode_overlay_to_dict(read_file(overlay_path()));
+    EXPECT_EQ(file.at("NavalDLC/de/a.xml::1"), "Uložená úprava");
+    EXPECT_EQ(file.at("NavalDLC/de/a.xml::4"), "Neuložená úprava");
+}
+
+// The view asks for rows while the model resets and while it goes away: the rows must be the
+// new ones by then, and still there.
+TEST_F(BulkEditTest, ResetChangesRowsInsideTheModelResetAndTheModelGoesFirst) {
+    open();
+    tool->update_translation(0, "Jiný");
+    QAbstractItemModel* model = tool->tree->model();
+    std::string target_when_reset_began;
+    std::string target_when_reset_ended;
+    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset,
+                     [&] { target_when_reset_began = tool->rows[0].Target.str(); });
+    QObject::connect(model, &QAbstractItemModel::modelReset,
+                     [&] { target_when_reset_ended = tool->rows[0].Target.str(); });
+    boxes.answers = {true};
+    press("Obnovit původní");
+    EXPECT_EQ(target_when_reset_began, "Jiný");
+    EXPECT_EQ(target_when_reset_ended, "Loď na obzoru");
+
+    bool rows_alive_when_model_went = false;
+    TranslationTool* window = tool.data();
+    QObject::connect(model, &QObject::destroyed, [&] {
+        // Still a TranslationTool, so its members (the rows) are not destroyed yet.
+        rows_alive_when_model_went = qobject_cast<TranslationTool*>(window) != nullptr;
+    });
+    delete window;
+    EXPECT_TRUE(rows_alive_when_model_went);
+}
+
+Rows markup_rows() {
+    return {
+        {"k::0", "{A} sails", "{A} pluje"}, {"k::1", "Pay {AMOUNT}", "Zaplať"},
+        {"k::2", "Plain", "Prostý"},        {"k::3", "{B}", "{C}"},
+        {"k::4", "Rest", "Zbytek"},
+    };
+}
+
+TEST_F(BulkEditTest, F8GoesToTheNextBrokenMarkupAndWraps) {
+    open(markup_rows());
+    tool->search_entry->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool->search_entry->hasFocus(); }));
+    key(Qt::Key_F8);
+    EXPECT_EQ(selected(), 1U);
+    EXPECT_EQ(tool->tree->currentIndex().row(), 1);
+    key(Qt::Key_F8);
+    EXPECT_EQ(selected(), 3U);
+    key(Qt::Key_F8);
+    EXPECT_EQ(selected(), 1U);
+    key(Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), 3U);
+    EXPECT_TRUE(tool->search_entry->hasFocus()) << "the keyboard focus stays";
+
+    click_row(4);
+    key(Qt::Key_F8);
+    EXPECT_EQ(selected(), 1U);
+    click_row(2);
+    key(Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), 1U);
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // A fixed row is out of the jump at once.
+    tool->update_translation(1, "Zaplať {AMOUNT}");
+    tool->update_translation(3, "{B}");
+    key(Qt::Key_F8);
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].kind, "information");
+    EXPECT_EQ(boxes.shown[0].title, "Kontrola značek");
+    EXPECT_EQ(boxes.shown[0].text, "Žádný překlad nemá chybu ve značkách.");
+}
+
+TEST_F(BulkEditTest, ShiftF8WithNothingSelectedStartsFromTheBottom) {
+    open(markup_rows());
+    focus_table();
+    ASSERT_FALSE(selected());
+    key(Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), 3U);
+}
+
+TEST_F(BulkEditTest, ToolbarTooltipsNameTheKeys) {
+    open();
+    EXPECT_TRUE(button("Najít")->toolTip().contains("Ctrl+H"));
+    EXPECT_TRUE(button("Další")->toolTip().contains("F8"));
+    EXPECT_TRUE(button("Obnovit původní")->toolTip().contains("Ctrl+Z"));
+}
+
+struct CountCase {
+    const char* name;
+    std::size_t occurrences;
+    std::size_t rows;
+    const char* found;
+    const char* replaced;
+};
+
+class CountTexts : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(CountTexts, AgreeWithTheNumber) {
+    EXPECT_EQ(found_text(GetParam().occurrences, GetParam().rows), q(GetParam().found));
+    EXPECT_EQ(replaced_text(GetParam().occurrences, GetParam().rows), q(GetParam().replaced));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, CountTexts,
+    ::testing::Values(CountCase{"None", 0, 0, "Nalezeno 0 výskytů", "Nahrazeno 0 výskytů"},
+                      CountCase{"One", 1, 1, "Nalezen 1 výskyt v 1 řádku",
+                                "Nahrazen 1 výskyt v 1 řádku"},
+                      CountCase{"FewInOneRow", 3, 1, "Nalezeny 3 výskyty v 1 řádku",
+                                "Nahrazeny 3 výskyty v 1 řádku"},
+                      CountCase{"Four", 4, 4, "Nalezeny 4 výskyty ve 4 řádcích",
+                                "Nahrazeny 4 výskyty ve 4 řádcích"},
+                      CountCase{"Many", 12, 7, "Nalezeno 12 výskytů ve 7 řádcích",
+                                "Nahrazeno 12 výskytů ve 7 řádcích"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quorvane::testing
