@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // quorvane-headless replace: "Nahradit vše" of the window over a table and its overlay file,
 // saved with the window's rules, for fixing a term in a batch.
 #include "commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "Nahradit vše" and its live count over a table 100 times the real size, and an F8 that finds
 // no broken markup anywhere in such a table (the worst case: every row is checked).
 #include "data/base_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // quorvane-headless replace on real files: the replace of the window's "Nahradit vše" and the
 // overlay saved by the window's rules.
 #include "data/overlay.h"

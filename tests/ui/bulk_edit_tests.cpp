@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Replace in translations, undo and redo, and the jump to broken markup, driven through the
 // real window's keys.
 #include "data/overlay.h"
