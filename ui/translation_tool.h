@@ -15,6 +15,7 @@ class QMenu;
 namespace quorvane {
 
 class MessageBoxes;
+struct ExportOutcome;
 class RowModel;
 class RowView;
 
@@ -75,7 +76,9 @@ private:
     QWidget* create_table_area();
     void create_context_menu();
     void select_found_row(std::size_t row);
-    void run_export();
+    void export_modules();
+    void show_export_outcome(const ExportOutcome& outcome);
+    void receive_held_close_request();
 
     MessageBoxes& boxes;
     RowModel* model = nullptr;
