@@ -4,6 +4,8 @@
 # manager sends, and checks the overlay file afterwards:
 #   an overlay whose row differs from the base table   -> rewritten with a line for every row
 #   an overlay whose row equals the base table         -> deleted
+# and, for a close request while an export copies thirty thousand files, that the program ends
+# after the export's summary box, with the overlay saved.
 # usage: run_smoke.sh QUORVANE SEND_CLOSE_REQUEST OVERLAY_TOOL BASE_TABLE.csv MODULES OUT_DIR
 set -euo pipefail
 program="$1" send_close="$2" overlay_tool="$3" table="$4" modules="$5" out="$6"

@@ -107,13 +107,14 @@ cmp -s "$work/rows.linux" "$work/rows.windows" || fail "the Linux build reads ot
 grep -qF "$changed" "$work/rows.windows" || fail "the edit is not among the rows read back"
 echo "ok: the overlay saved on close is the Linux build's, and gives it the same rows"
 
-# A close request while the export copies a big tree (ten thousand small files): the window
+# A close request while the export copies a big tree (twenty thousand small files): the window
 # closes once the export and its summary box are done, and the overlay is saved on the way out.
+# Meanwhile the progress window must keep painting: two pictures of it a second apart differ.
 dir="$work/close_during_export"
 mkdir -p "$dir"
 cp "$program" "$dir/quorvane.exe"
 cp -r "$modules" "$dir/Modules"
-for folder in $(seq 100); do
+for folder in $(seq 200); do
     mkdir -p "$dir/Modules/Many/$folder"
     (cd "$dir/Modules/Many/$folder" && seq 100 | xargs touch)
 done
@@ -124,8 +125,21 @@ window="$(timeout 300 xdotool search --sync --onlyvisible --name "^Quorvane" | h
     fail "close_during_export: no window appeared"
 sleep 2 # the first paint
 xdotool mousemove --window "$window" 40 16 click 1
-timeout 60 xdotool search --sync --onlyvisible --name '^Export překladu$' >/dev/null ||
-    fail "close_during_export: no progress window"
+progress="$(timeout 60 xdotool search --sync --onlyvisible --name '^Export překladu$' |
+    head -n1)" || fail "close_during_export: no progress window"
+# picture_of_progress FILE: the progress window's pixels as the screen shows them.
+picture_of_progress() {
+    import -window root "$work/screen.png"
+    eval "$(xdotool getwindowgeometry --shell "$progress")"
+    convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
+}
+sleep 0.5
+picture_of_progress "$out/progress-windows-1.png"
+sleep 1
+picture_of_progress "$out/progress-windows-2.png"
+echo "screenshots: $out/progress-windows-1.png, $out/progress-windows-2.png"
+! cmp -s "$out/progress-windows-1.png" "$out/progress-windows-2.png" ||
+    fail "close_during_export: the progress window was not repainted for a second"
 "$send_close" "$window" || fail "close_during_export: could not send the close request"
 xdotool search --onlyvisible --name '^Export překladu$' >/dev/null ||
     fail "close_during_export: the export ended before the close request; make the tree bigger"
@@ -147,5 +161,6 @@ app_pid=""
     fail "close_during_export: the edit was lost"
 [ "$("$overlay_tool" count "$dir/user_translations_dlc.dat")" -gt 1 ] ||
     fail "close_during_export: the overlay was not saved"
-[ -f "$dir/Modules_new/Many/100/100" ] || fail "close_during_export: the copy is incomplete"
-echo "ok: a close request during the export closes the window after its summary"
+[ -f "$dir/Modules_new/Many/200/100" ] || fail "close_during_export: the copy is incomplete"
+echo "ok: the progress window repaints, and a close request during the export closes the" \
+    "window after its summary"
