@@ -55,7 +55,10 @@ QString count_text(std::uint64_t count) {
 ExportProgressDialog::ExportProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("Export překladu"));
-    setWindowModality(Qt::ApplicationModal);
+    // Not modal: a modal window disables the main window on Windows, and the system then drops
+    // the close request of its title bar. The main window gets no input anyway: the export
+    // lets Qt handle everything but user input, and the input that waited is dropped after it.
+    setWindowModality(Qt::NonModal);
 
     auto* layout = new QVBoxLayout(this);
     phase = new QLabel(QStringLiteral("Připravuji export…"), this);

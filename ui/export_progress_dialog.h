@@ -10,8 +10,8 @@ class QProgressBar;
 
 namespace quorvane {
 
-// Shown over the main window while an export copies and rewrites. The export runs on the
-// window's thread, so this is also where the window gets to paint: report() lets Qt handle
+// Shown over the main window (not modal) while an export copies and rewrites. The export runs on
+// the window's thread, so this is also where the window gets to paint: report() lets Qt handle
 // everything but user input, and paints itself, every PAINT_INTERVAL_MS. It has no cancel button
 // and refuses to be closed; the export hides it when done.
 class ExportProgressDialog : public QDialog, public ProgressObserver {

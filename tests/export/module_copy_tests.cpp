@@ -3,6 +3,7 @@
 #include "temp_tree.h"
 #include "tests/support/posix_only.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -188,28 +189,33 @@ TEST(ModuleCopy, ReportsProgressUpToTheScannedTotals) {
 // A walk over many entries reports while it counts: the window would freeze otherwise. The
 // reports are spaced in time, so their number grows with the time taken, not with the entries.
 TEST(ModuleCopy, CountingWalkReportsWhatItFoundSoFar) {
+    using Clock = std::chrono::steady_clock;
     struct Recorder : ProgressObserver {
         void report(const ExportProgress& progress) override {
             if (progress.counting) {
                 counted.push_back(progress.files_done);
+                times.push_back(Clock::now());
             }
         }
         std::vector<std::uint64_t> counted;
+        std::vector<Clock::time_point> times;
     };
     TempDir tree;
     const fs::path source = tree / "src";
-    constexpr std::uint64_t FILES = 3000;
+    constexpr std::uint64_t FILES = 1000;
     for (std::uint64_t i = 0; i < FILES; ++i) {
-        write_file(source / ("d" + std::to_string(i % 30)) / ("f" + std::to_string(i)), "x");
+        write_file(source / ("d" + std::to_string(i % 20)) / ("f" + std::to_string(i)), "x");
     }
     Recorder recorder;
 
     copy_module_tree(source, tree / "dst", &recorder);
 
     ASSERT_FALSE(recorder.counted.empty());
-    EXPECT_LT(recorder.counted.size(), FILES / 10) << "reports are throttled";
     for (std::size_t i = 1; i < recorder.counted.size(); ++i) {
         EXPECT_GE(recorder.counted[i], recorder.counted[i - 1]);
+        EXPECT_GE(recorder.times[i] - recorder.times[i - 1],
+                  ThrottledReport::INTERVAL - std::chrono::milliseconds(1))
+            << "report " << i << " came too soon after the one before";
     }
     EXPECT_LE(recorder.counted.back(), FILES);
 }

@@ -372,7 +372,8 @@ TEST(ExportProgressWindow, ShowsBothPhasesAndRefusesToClose) {
     ExportProgressDialog progress(&owner);
     progress.start();
     EXPECT_TRUE(progress.isVisible());
-    EXPECT_EQ(progress.windowModality(), Qt::ApplicationModal);
+    // Not modal, so that the main window still takes the window manager's close request.
+    EXPECT_EQ(progress.windowModality(), Qt::NonModal);
 
     ExportProgress copy;
     copy.phase = ExportProgress::Phase::Copy;
