@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "export/localization_import.h"
 
+#include "data/platform/native_file.h"
 #include "data/text.h"
 #include "export/path_text.h"
 #include "export/platform/file_system.h"
@@ -8,7 +9,6 @@
 #include "export/xml_writer.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -45,19 +45,15 @@ fs::path resolve_root(const fs::path& root) {
     return error ? fs::absolute(root, error) : resolved;
 }
 
+// Read with the system's own calls: the C runtime behind std::ifstream on Windows cannot open
+// every long path.
 bool read_whole_file(const fs::path& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    try {
+        bytes = platform::read_file(path);
+    } catch (const std::system_error&) {
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        return false;
-    }
-    in.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<std::size_t>(size));
-    return static_cast<bool>(in.read(bytes.data(), size));
+    return true;
 }
 
 bool is_candidate_file(const fs::path& file) {
@@ -91,6 +87,11 @@ std::optional<FolderListing> list_folder(const fs::path& folder, bool with_files
     return listing;
 }
 
+struct CandidateFile {
+    fs::path path;
+    std::uint64_t size = 0;
+};
+
 class LocalizationRewrite {
 public:
     LocalizationRewrite(fs::path root, TranslationMap map, ProgressObserver* observer)
@@ -99,33 +100,57 @@ public:
     }
 
     ImportOutcome run() {
+        const std::vector<CandidateFile> files = find_candidate_files();
+        progress_.counting = false;
+        progress_.files_total = progress_.files_done;
+        progress_.bytes_total = progress_.bytes_done;
+        progress_.files_done = 0;
+        progress_.bytes_done = 0;
+        for (const CandidateFile& file : files) {
+            progress_.current_folder = file.path.parent_path();
+            rewrite_file(file.path);
+            ++progress_.files_done;
+            progress_.bytes_done += file.size;
+            report();
+        }
+        return outcome_;
+    }
+
+private:
+    // The walk comes first, so the progress display knows how many files there are to do.
+    std::vector<CandidateFile> find_candidate_files() {
+        progress_.counting = true;
+        ThrottledReport report_found(observer_);
+        std::vector<CandidateFile> files;
         // Pushed in reverse, so each folder's sub-folders are walked in listing order.
         std::vector<fs::path> pending{root_};
         while (!pending.empty()) {
             const fs::path folder = std::move(pending.back());
             pending.pop_back();
+            progress_.current_folder = folder;
+            report_found(progress_);
             const bool target = is_target_folder(folder);
             std::optional<FolderListing> listing = list_folder(folder, target);
             if (!listing) {
                 continue;
             }
             if (target) {
-                rewrite_folder(folder, listing->files);
+                add_candidates(listing->files, files);
             }
             pending.insert(pending.end(), std::make_move_iterator(listing->sub_folders.rbegin()),
                            std::make_move_iterator(listing->sub_folders.rend()));
         }
-        return outcome_;
+        return files;
     }
 
-private:
-    void rewrite_folder(const fs::path& folder, const std::vector<fs::path>& files) {
-        progress_.current_folder = folder;
-        for (const fs::path& file : files) {
+    void add_candidates(std::vector<fs::path>& found, std::vector<CandidateFile>& files) {
+        for (fs::path& file : found) {
             if (is_candidate_file(file)) {
-                rewrite_file(file);
+                std::error_code ignored;
+                const std::uint64_t size = platform::read_entry_metadata(file, ignored).size;
                 ++progress_.files_done;
-                report();
+                progress_.bytes_done += size;
+                files.push_back({std::move(file), size});
             }
         }
     }

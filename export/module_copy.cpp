@@ -21,6 +21,8 @@ constexpr std::size_t COPY_BUFFER_SIZE = std::size_t{1} << 20;
 constexpr std::string_view CYCLE_REASON = "odkaz vede zpět do vlastní nadřazené složky";
 constexpr std::string_view TARGET_INSIDE_REASON = "cíl kopie leží uvnitř kopírované složky";
 constexpr std::string_view OTHER_TYPE_REASON = "není soubor ani složka";
+// A full disk fails every entry; the message names the first ones and counts the rest.
+constexpr std::size_t LISTED_FAILURES = 10;
 
 std::string describe(const fs::path& path, std::string_view reason) {
     return path_to_utf8(path) + ": " + std::string(reason);
@@ -109,21 +111,36 @@ void walk_tree(const fs::path& source, const fs::path& target, Visitor& visitor)
     visitor.finish();
 }
 
-// Counts what the copy will do, for the progress display.
+// Counts what the copy will do, for the progress display, and tells how far it got: on a cold
+// disk reading every entry's metadata takes a while.
 class TreeScan {
 public:
-    bool enter_folder(const fs::path&, const fs::path&, const EntryMetadata&) { return true; }
+    explicit TreeScan(ProgressObserver* observer) : report_(observer) {
+        progress_.phase = ExportProgress::Phase::Copy;
+        progress_.counting = true;
+    }
+
+    bool enter_folder(const fs::path& source, const fs::path&, const EntryMetadata&) {
+        progress_.current_folder = source;
+        report_(progress_);
+        return true;
+    }
     void leave_folder(const fs::path&, const EntryMetadata&) {}
     void file(const fs::path&, const fs::path&, const EntryMetadata& metadata) {
-        bytes += metadata.size;
-        ++files;
+        progress_.bytes_done += metadata.size;
+        ++progress_.files_done;
+        report_(progress_);
     }
-    void failed(const fs::path&, std::string_view) {}
+    void failed(const fs::path&, std::string_view) { report_(progress_); }
     bool is_target(const EntryMetadata&) const { return false; }
     void finish() {}
 
-    std::uint64_t bytes = 0;
-    std::uint64_t files = 0;
+    std::uint64_t bytes() const { return progress_.bytes_done; }
+    std::uint64_t files() const { return progress_.files_done; }
+
+private:
+    ThrottledReport report_;
+    ExportProgress progress_;
 };
 
 class TreeCopy {
@@ -131,8 +148,8 @@ public:
     TreeCopy(ProgressObserver* observer, const TreeScan& scan)
         : observer_(observer), buffer_(COPY_BUFFER_SIZE) {
         progress_.phase = ExportProgress::Phase::Copy;
-        progress_.bytes_total = scan.bytes;
-        progress_.files_total = scan.files;
+        progress_.bytes_total = scan.bytes();
+        progress_.files_total = scan.files();
     }
 
     bool enter_folder(const fs::path& source, const fs::path& target, const EntryMetadata&) {
@@ -173,8 +190,8 @@ public:
             },
             error);
         if (error) {
-            std::error_code ignored;
-            fs::remove(target, ignored);
+            // Nothing of it is left; a name taken already (another letter case on a target
+            // that ignores case) belongs to another entry and stays as it is.
             failed(source, error.message());
             return;
         }
@@ -187,7 +204,9 @@ public:
     }
 
     void failed(const fs::path& path, std::string_view reason) {
-        failures_.append(failures_.empty() ? "" : "\n").append(describe(path, reason));
+        if (++failure_count_ <= LISTED_FAILURES) {
+            failures_.append(failures_.empty() ? "" : "\n").append(describe(path, reason));
+        }
     }
 
     bool is_target(const EntryMetadata& folder) const {
@@ -195,6 +214,10 @@ public:
     }
 
     void finish() {
+        if (failure_count_ > LISTED_FAILURES) {
+            failures_.append("\n… a další položky: ")
+                .append(std::to_string(failure_count_ - LISTED_FAILURES));
+        }
         if (!failures_.empty()) {
             throw CopyError(failures_);
         }
@@ -212,12 +235,13 @@ private:
     std::vector<char> buffer_;
     std::optional<platform::FileIdentity> target_identity_;
     std::string failures_;
+    std::size_t failure_count_ = 0;
 };
 
 } // namespace
 
 void copy_module_tree(const fs::path& source, const fs::path& target, ProgressObserver* progress) {
-    TreeScan scan;
+    TreeScan scan(progress);
     if (progress != nullptr) {
         walk_tree(source, fs::path(), scan);
     }

@@ -8,14 +8,17 @@
 
 namespace quorvane {
 
-// Thrown after everything else was copied; what() names every failed entry with its reason.
+// Thrown after everything else was copied; what() names the first failed entries with their
+// reasons, one a line, and then says how many more failed.
 class CopyError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // Copies source recursively to target (which must not exist): contents, then permission bits
-// and access/modification times; symbolic links are followed.
+// and access/modification times; symbolic links are followed. An entry whose name is taken in
+// the target already (names that differ only in letter case, on a target that ignores case)
+// is a failed entry and leaves the file there as it was.
 void copy_module_tree(const std::filesystem::path& source, const std::filesystem::path& target,
                       ProgressObserver* progress = nullptr);
 

@@ -38,12 +38,28 @@ int ratio_permille(std::uint64_t done, std::uint64_t total) {
                             static_cast<long double>(total));
 }
 
+// Never throws: a name that the platform's encoding does not allow (bytes that are not UTF-8,
+// on Linux) shows with replacement characters, where std::filesystem's conversions would throw.
+[[maybe_unused]] QString native_text(const std::string& native) {
+    return QString::fromUtf8(native.data(), static_cast<qsizetype>(native.size()));
+}
+[[maybe_unused]] QString native_text(const std::wstring& native) {
+    return QString::fromWCharArray(native.data(), static_cast<qsizetype>(native.size()));
+}
+
+QString count_text(std::uint64_t count) {
+    return QLocale(QLocale::Czech).toString(static_cast<qulonglong>(count));
+}
+
 } // namespace
 
 ExportProgressDialog::ExportProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("Export překladu"));
-    setWindowModality(Qt::ApplicationModal);
+    // Not modal: a modal window disables the main window on Windows, and the system then drops
+    // the close request of its title bar. The main window gets no input anyway: the export
+    // lets Qt handle everything but user input, and the input that waited is dropped after it.
+    setWindowModality(Qt::NonModal);
 
     auto* layout = new QVBoxLayout(this);
     phase = new QLabel(QStringLiteral("Připravuji export…"), this);
@@ -66,20 +82,34 @@ void ExportProgressDialog::start() {
     let_window_paint();
 }
 
+void ExportProgressDialog::begin() {
+    // The question box answered just before leaves no picture of itself while the work runs.
+    if (QWidget* owner = parentWidget()) {
+        owner->window()->repaint();
+    }
+    start();
+}
+
 void ExportProgressDialog::report(const ExportProgress& progress) {
     phase->setText(phase_title(progress.phase));
-    files->setText(
-        QStringLiteral("%1 z %2 souborů")
-            .arg(QLocale(QLocale::Czech).toString(static_cast<qulonglong>(progress.files_done)))
-            .arg(QLocale(QLocale::Czech).toString(static_cast<qulonglong>(progress.files_total))));
-    bytes->setText(QStringLiteral("%1 z %2").arg(format_size(progress.bytes_done),
-                                                 format_size(progress.bytes_total)));
-    full_folder = QString::fromStdU16String(progress.current_folder.u16string());
+    if (progress.counting) {
+        // Only what was found so far is known: no totals, and a bar that only shows activity.
+        files->setText(QStringLiteral("Nalezeno souborů: %1").arg(count_text(progress.files_done)));
+        bytes->setText(format_size(progress.bytes_done));
+        bar->setRange(0, 0);
+    } else {
+        files->setText(QStringLiteral("%1 z %2 souborů")
+                           .arg(count_text(progress.files_done), count_text(progress.files_total)));
+        bytes->setText(QStringLiteral("%1 z %2").arg(format_size(progress.bytes_done),
+                                                     format_size(progress.bytes_total)));
+        bar->setRange(0, BAR_STEPS);
+        bar->setValue(progress.bytes_total > 0
+                          ? ratio_permille(progress.bytes_done, progress.bytes_total)
+                          : ratio_permille(progress.files_done, progress.files_total));
+    }
+    full_folder = native_text(progress.current_folder.native());
     folder->setText(
         folder->fontMetrics().elidedText(full_folder, Qt::ElideMiddle, FOLDER_LABEL_WIDTH));
-    bar->setValue(progress.bytes_total > 0
-                      ? ratio_permille(progress.bytes_done, progress.bytes_total)
-                      : ratio_permille(progress.files_done, progress.files_total));
     if (!since_paint.isValid() || since_paint.elapsed() >= PAINT_INTERVAL_MS) {
         let_window_paint();
     }
@@ -129,9 +159,12 @@ void ExportProgressDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 // The window stays blocked for the user exactly as without this dialog, but it repaints, and
-// the window system sees a program that is alive.
+// the window system sees a program that is alive. The dialog paints itself at once rather than
+// waiting for Qt's update request: on Windows (seen under Wine) those never came while the
+// export ran, and the dialog kept its first picture.
 void ExportProgressDialog::let_window_paint() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
     since_paint.start();
 }
 

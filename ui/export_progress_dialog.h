@@ -11,10 +11,10 @@ class QProgressBar;
 
 namespace quorvane {
 
-// Shown over the main window while an export copies and rewrites. The export runs on the
-// window's thread, so this is also where the window gets to paint: report() lets Qt handle
-// everything but user input every PAINT_INTERVAL_MS. It has no cancel button and refuses to
-// be closed; the export hides it when done.
+// Shown over the main window (not modal) while an export copies and rewrites. The export runs on
+// the window's thread, so this is also where the window gets to paint: report() lets Qt handle
+// everything but user input, and paints itself, every PAINT_INTERVAL_MS. It has no cancel button
+// and refuses to be closed; the export hides it when done.
 class ExportProgressDialog : public QDialog, public ProgressObserver {
     Q_OBJECT
 
@@ -24,6 +24,9 @@ public:
     explicit ExportProgressDialog(QWidget* parent);
 
     void start();
+    // Called by the export once its questions are answered: paints the window under the box
+    // that was just answered, then shows this dialog.
+    void begin() override;
     void report(const ExportProgress& progress) override;
     void finish();
 

@@ -5,10 +5,7 @@
 #include "data/overlay.h"
 #include "data/replace.h"
 #include "data/text.h"
-#include "export/export_messages.h"
-#include "export/localization_import.h"
-#include "export/module_copy.h"
-#include "export/target_check.h"
+#include "export/run_export.h"
 #include "ui/edit_dialog.h"
 #include "ui/export_progress_dialog.h"
 #include "ui/message_boxes.h"
@@ -21,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -95,13 +93,14 @@ std::string to_utf8(const QString& text) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-// Anything at all under the name counts, a dangling link included. A failing test counts as
-// nothing there: the copy then meets the same failure and reports it.
-bool something_exists(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    return !error && fs::exists(status);
-}
+// Drops input events: clicks and keys that waited while the window was busy.
+class HeldInputDrop : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        return dynamic_cast<QInputEvent*>(event) != nullptr || event->type() == QEvent::Shortcut ||
+               event->type() == QEvent::ShortcutOverride;
+    }
+};
 
 class ExportGuard {
 public:
@@ -420,62 +419,52 @@ void TranslationTool::show_help() {
 }
 
 void TranslationTool::on_export() {
-    run_export();
+    export_modules();
     if (close_after_export) {
         on_close();
     }
 }
 
-void TranslationTool::run_export() {
-    namespace messages = export_messages;
+void TranslationTool::export_modules() {
     save_user_overlay();
 
     const fs::path source = modules_base / "Modules";
-    std::error_code error;
-    if (!fs::is_directory(source, error)) {
-        boxes.error(this, to_qstring(messages::ERROR_TITLE), to_qstring(messages::MODULES_MISSING));
-        return;
-    }
     fs::path target = source;
     target += "_new";
-    const bool reuse = something_exists(target);
-    if (reuse &&
-        !boxes.ask_yes_no(this, to_qstring(messages::REUSE_TITLE),
-                          to_qstring(messages::reuse_question(to_utf8(
-                              QString::fromStdU16String(target.filename().u16string())))))) {
-        return;
-    }
-
-    const ExportGuard guard(exporting);
-    ExportProgressDialog progress(this);
-    progress.start();
-    if (!reuse) {
-        try {
-            copy_module_tree(source, target, &progress);
-        } catch (const std::exception& failure) {
-            progress.finish();
-            boxes.error(this, to_qstring(messages::ERROR_TITLE),
-                        to_qstring(messages::copy_failed(failure.what())));
-            return;
+    ExportOutcome outcome;
+    {
+        const ExportGuard guard(exporting);
+        ExportProgressDialog progress(this);
+        outcome = quorvane::run_export(
+            {source, target}, rows,
+            [this](std::string_view title, std::string_view text) {
+                return boxes.ask_yes_no(this, to_qstring(title), to_qstring(text));
+            },
+            &progress);
+        const bool worked = progress.isVisible();
+        progress.finish();
+        if (worked) {
+            receive_held_close_request();
         }
     }
-    ImportOutcome outcome;
-    try {
-        check_target_apart_from_source(source, target);
-        outcome = import_to_de_from_rows(target, rows, &progress);
-    } catch (const std::exception& failure) {
-        progress.finish();
-        boxes.error(this, to_qstring(messages::ERROR_TITLE),
-                    to_qstring(messages::import_failed(failure.what())));
-        return;
-    }
-    progress.finish();
-    if (outcome.nothing_to_import) {
-        boxes.warning(this, to_qstring(messages::NOTHING_TITLE),
-                      to_qstring(messages::NOTHING_TO_IMPORT));
-    } else {
-        boxes.information(this, to_qstring(messages::SUMMARY_TITLE),
-                          to_qstring(messages::summary(outcome.files, outcome.strings)));
+    show_export_outcome(outcome);
+}
+
+void TranslationTool::show_export_outcome(const ExportOutcome& outcome) {
+    const QString title = to_qstring(outcome.title());
+    const QString text = to_qstring(outcome.text());
+    switch (outcome.box()) {
+    case ExportOutcome::Box::Error:
+        boxes.error(this, title, text);
+        break;
+    case ExportOutcome::Box::Warning:
+        boxes.warning(this, title, text);
+        break;
+    case ExportOutcome::Box::Information:
+        boxes.information(this, title, text);
+        break;
+    case ExportOutcome::Box::None:
+        break;
     }
 }
 
@@ -559,6 +548,17 @@ void TranslationTool::jump_to_markup_problem(bool backwards) {
         return;
     }
     boxes.information(this, MARKUP_TITLE, NO_MARKUP_PROBLEM);
+}
+
+// While the export ran, the user's input waited in the queue, and the window manager's close
+// request with it: the box that follows would drop that request, as it blocks the window.
+// Handled now, the request reaches closeEvent while the export still counts as running, so the
+// window closes after the box. The clicks and keys meant for the busy window are dropped.
+void TranslationTool::receive_held_close_request() {
+    HeldInputDrop drop;
+    QCoreApplication::instance()->installEventFilter(&drop);
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&drop);
 }
 
 } // namespace quorvane

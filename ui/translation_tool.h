@@ -19,6 +19,7 @@ namespace quorvane {
 
 class MessageBoxes;
 class ReplaceDialog;
+struct ExportOutcome;
 class RowModel;
 class RowView;
 
@@ -99,7 +100,9 @@ private:
     void count_replace();
     void jump_to_markup_problem(bool backwards);
     void select_found_row(std::size_t row);
-    void run_export();
+    void export_modules();
+    void show_export_outcome(const ExportOutcome& outcome);
+    void receive_held_close_request();
     void save_at_session_end();
 
     MessageBoxes& boxes;

@@ -3,11 +3,8 @@
 #include "commands.h"
 #include "data/base_table.h"
 #include "data/user_overlay.h"
-#include "export/export_messages.h"
-#include "export/localization_import.h"
-#include "export/module_copy.h"
 #include "export/path_text.h"
-#include "export/target_check.h"
+#include "export/run_export.h"
 
 #include <exception>
 #include <filesystem>
@@ -52,11 +49,6 @@ int fail(const std::string& message) {
     return 1;
 }
 
-bool anything_exists(const fs::path& path) {
-    std::error_code ignored;
-    return fs::exists(fs::symlink_status(path, ignored));
-}
-
 } // namespace
 
 int export_command(Args args) {
@@ -76,34 +68,22 @@ int export_command(Args args) {
         UserOverlay(*parsed->overlay).load(rows);
     }
 
-    std::error_code ignored;
-    if (!fs::is_directory(parsed->source, ignored)) {
-        return fail(std::string(export_messages::MODULES_MISSING));
-    }
-    const bool target_exists = anything_exists(parsed->target);
-    if (target_exists && !parsed->reuse) {
+    const ExportOutcome outcome = run_export(
+        {parsed->source, parsed->target}, rows,
+        [&](std::string_view, std::string_view) { return parsed->reuse; }, nullptr);
+    switch (outcome.step) {
+    case ExportOutcome::Step::Declined:
         return fail("Složka '" + path_to_utf8(parsed->target) +
                     "' už existuje; bez --reuse se do ní nekopíruje.");
-    }
-    if (!target_exists) {
-        try {
-            copy_module_tree(parsed->source, parsed->target);
-        } catch (const std::exception& error) {
-            return fail(export_messages::copy_failed(error.what()));
-        }
-    }
-
-    ImportOutcome outcome;
-    try {
-        check_target_apart_from_source(parsed->source, parsed->target);
-        outcome = import_to_de_from_rows(parsed->target, rows);
-    } catch (const std::exception& error) {
-        return fail(export_messages::import_failed(error.what()));
-    }
-    if (outcome.nothing_to_import) {
+    case ExportOutcome::Step::NothingToImport:
         std::cout << "EMPTY\n";
-    } else {
-        std::cout << "files=" << outcome.files << " strings=" << outcome.strings << '\n';
+        break;
+    case ExportOutcome::Step::Done:
+        std::cout << "files=" << outcome.counts.files << " strings=" << outcome.counts.strings
+                  << '\n';
+        break;
+    default:
+        return fail(outcome.text());
     }
     return 0;
 }

@@ -104,6 +104,16 @@ void copy_through_buffer(int in, int out, std::span<char> buffer, const CopyProg
     }
 }
 
+// A file of its own in place of a link or a hard-linked name; it takes the permission bits of
+// the file that name led to, as the game would find them on the copy.
+void replace_keeping_permissions(const std::filesystem::path& path, std::string_view bytes,
+                                 mode_t mode) {
+    write_file_atomically(path, bytes);
+    if (::chmod(path.c_str(), mode & 07777) != 0) {
+        throw std::system_error(last_error(), path_to_utf8(path));
+    }
+}
+
 } // namespace
 
 void copy_file_contents(const std::filesystem::path& source, const std::filesystem::path& target,
@@ -115,7 +125,9 @@ void copy_file_contents(const std::filesystem::path& source, const std::filesyst
         error = last_error();
         return;
     }
-    FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    // Created exclusively: a file there already is another entry's (a name that differs only
+    // in letter case, on a file system that ignores case) and is not ours to write or remove.
+    FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (out.get() < 0) {
         error = last_error();
         return;
@@ -126,6 +138,9 @@ void copy_file_contents(const std::filesystem::path& source, const std::filesyst
     }
     if (out.close() != 0 && !error) {
         error = last_error();
+    }
+    if (error) {
+        ::unlink(target.c_str());
     }
 }
 
@@ -140,17 +155,18 @@ void overwrite_file(const std::filesystem::path& path, std::string_view bytes) {
     if (out.get() < 0 && errno == ELOOP) {
         // Opening what the link leads to tells whether writing is allowed, and changes nothing.
         FileDescriptor probe(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-        if (probe.get() < 0) {
+        if (probe.get() < 0 || ::fstat(probe.get(), &status) != 0) {
             throw std::system_error(last_error(), path_to_utf8(path));
         }
-        write_file_atomically(path, bytes);
+        probe.close();
+        replace_keeping_permissions(path, bytes, status.st_mode);
         return;
     }
     if (out.get() < 0) {
         error = last_error();
     } else if (::fstat(out.get(), &status) == 0 && status.st_nlink > 1) {
         out.close();
-        write_file_atomically(path, bytes);
+        replace_keeping_permissions(path, bytes, status.st_mode);
         return;
     } else if (write_all(out.get(), bytes.data(), bytes.size(), error) &&
                (::ftruncate(out.get(), static_cast<off_t>(bytes.size())) != 0 ||

@@ -41,8 +41,14 @@ void copy_file_contents(const std::filesystem::path& source, const std::filesyst
                         std::span<char>, const CopyProgress& on_progress, std::error_code& error) {
     error.clear();
     ProgressContext context{&on_progress, 0};
-    if (CopyFileExW(source.c_str(), target.c_str(), on_copy_progress, &context, nullptr, 0) == 0) {
+    // Never over a file that is there already: it is another entry's (a name that differs only
+    // in letter case), not ours to write or remove.
+    if (CopyFileExW(source.c_str(), target.c_str(), on_copy_progress, &context, nullptr,
+                    COPY_FILE_FAIL_IF_EXISTS) == 0) {
         error = last_windows_error();
+        if (error.value() != ERROR_FILE_EXISTS && error.value() != ERROR_ALREADY_EXISTS) {
+            DeleteFileW(target.c_str());
+        }
         return;
     }
     // Not every system calls back (Wine never does): what was not reported yet, the file's own

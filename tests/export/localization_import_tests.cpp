@@ -119,6 +119,77 @@ TEST(LocalizationWalk, KeysAreRelativeToTheResolvedRoot) {
     EXPECT_EQ(via_link.files, 1u);
 }
 
+// A file of its own in place of a symbolic or a hard link keeps what the game sees of the file
+// it replaces: its permission bits (the times are the rewrite's own).
+struct LinkCase {
+    const char* name;
+    bool symbolic;
+    fs::perms perms;
+};
+
+class LinkReplacement : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkReplacement, NewFileTakesThePermissionBitsOfTheLinkedFile) {
+    QUORVANE_POSIX_ONLY(testing::SYMBOLIC_LINKS);
+    TempDir tree;
+    const fs::path outside = tree / "outside.xml";
+    const fs::path linked = tree / "Modules/M/de/f.xml";
+    write_file(outside, ONE_STRING);
+    fs::permissions(outside, GetParam().perms);
+    fs::create_directories(linked.parent_path());
+    if (GetParam().symbolic) {
+        fs::create_symlink(outside, linked);
+    } else {
+        fs::create_hard_link(outside, linked);
+    }
+
+    import_to_de_from_rows(tree / "Modules", {row("M/de/f.xml::x", "new")});
+
+    EXPECT_EQ(read_file(linked), one_string_rewritten("new"));
+    EXPECT_EQ(read_file(outside), ONE_STRING);
+    EXPECT_EQ(fs::symlink_status(linked).permissions(), GetParam().perms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkReplacement,
+                         ::testing::Values(LinkCase{"symbolic_executable", true, fs::perms(0755)},
+                                           LinkCase{"symbolic_private", true, fs::perms(0600)},
+                                           LinkCase{"hard_group_writable", false, fs::perms(0664)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The rewrite walks first and then knows its totals: every report after the walk counts up to
+// the number of candidate files and their bytes.
+TEST(LocalizationWalk, ReportsTotalsOfTheCandidateFiles) {
+    struct Recorder : ProgressObserver {
+        void report(const ExportProgress& progress) override { reports.push_back(progress); }
+        std::vector<ExportProgress> reports;
+    };
+    TempDir tree;
+    write_file(tree / "A/de/a.xml", ONE_STRING);
+    write_file(tree / "A/de/b.xml", "<base/>");
+    write_file(tree / "B/DE/c.xml", "not xml at all");
+    write_file(tree / "B/DE/language_data.xml", ONE_STRING);
+    write_file(tree / "B/en/d.xml", ONE_STRING);
+    const std::uint64_t bytes = ONE_STRING.size() + 7 + 14;
+    Recorder recorder;
+
+    import_to_de_from_rows(tree.path(), {row("A/de/a.xml::x", "t")}, &recorder);
+
+    ASSERT_FALSE(recorder.reports.empty());
+    EXPECT_TRUE(recorder.reports.front().counting) << "the walk reports first";
+    std::vector<std::uint64_t> done;
+    for (const ExportProgress& report : recorder.reports) {
+        EXPECT_EQ(report.phase, ExportProgress::Phase::Rewrite);
+        if (!report.counting) {
+            EXPECT_EQ(report.files_total, 3u);
+            EXPECT_EQ(report.bytes_total, bytes);
+            EXPECT_LE(report.bytes_done, report.bytes_total);
+            done.push_back(report.files_done);
+        }
+    }
+    EXPECT_EQ(done, (std::vector<std::uint64_t>{1, 2, 3}));
+    EXPECT_EQ(recorder.reports.back().bytes_done, bytes);
+}
+
 TEST(LocalizationWalk, RootMayItselfBeDe) {
     TempDir tree;
     write_file(tree / "real/de/a.xml", ONE_STRING);
@@ -132,7 +203,9 @@ TEST(LocalizationWalk, ReportsDeFoldersParentFirst) {
     struct Recorder : ProgressObserver {
         void report(const ExportProgress& progress) override {
             EXPECT_EQ(progress.phase, ExportProgress::Phase::Rewrite);
-            folders.push_back(progress.current_folder);
+            if (!progress.counting) {
+                folders.push_back(progress.current_folder);
+            }
         }
         std::vector<fs::path> folders;
     };

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "export/module_copy.h"
+#include "export/platform/file_system.h"
 #include "temp_tree.h"
 #include "tests/support/posix_only.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -156,10 +158,21 @@ TEST(ModuleCopy, ReportsProgressUpToTheScannedTotals) {
 
     EXPECT_THROW(copy_module_tree(source, tree / "dst", &recorder), CopyError);
 
+    // The count before the copy tells what it found so far, and comes first.
+    ASSERT_FALSE(recorder.reports.empty());
+    EXPECT_TRUE(recorder.reports.front().counting);
+    while (!recorder.reports.empty() && recorder.reports.front().counting) {
+        const ExportProgress& counted = recorder.reports.front();
+        EXPECT_EQ(counted.phase, ExportProgress::Phase::Copy);
+        EXPECT_LE(counted.files_done, 2u);
+        EXPECT_EQ(counted.files_total, 0u);
+        recorder.reports.erase(recorder.reports.begin());
+    }
     ASSERT_FALSE(recorder.reports.empty());
     std::size_t reports_inside_big_file = 0;
     for (std::size_t i = 0; i < recorder.reports.size(); ++i) {
         const ExportProgress& report = recorder.reports[i];
+        EXPECT_FALSE(report.counting);
         EXPECT_EQ(report.phase, ExportProgress::Phase::Copy);
         EXPECT_EQ(report.bytes_total, big + 5);
         EXPECT_EQ(report.files_total, 2u);
@@ -172,6 +185,85 @@ TEST(ModuleCopy, ReportsProgressUpToTheScannedTotals) {
     EXPECT_GE(reports_inside_big_file, 2u);
     EXPECT_EQ(recorder.reports.back().bytes_done, big + 5);
     EXPECT_EQ(recorder.reports.back().files_done, 2u);
+}
+
+// A walk over many entries reports while it counts: the window would freeze otherwise. The
+// reports are spaced in time, so their number grows with the time taken, not with the entries.
+TEST(ModuleCopy, CountingWalkReportsWhatItFoundSoFar) {
+    using Clock = std::chrono::steady_clock;
+    struct Recorder : ProgressObserver {
+        void report(const ExportProgress& progress) override {
+            if (progress.counting) {
+                counted.push_back(progress.files_done);
+                times.push_back(Clock::now());
+            }
+        }
+        std::vector<std::uint64_t> counted;
+        std::vector<Clock::time_point> times;
+    };
+    TempDir tree;
+    const fs::path source = tree / "src";
+    constexpr std::uint64_t FILES = 1000;
+    for (std::uint64_t i = 0; i < FILES; ++i) {
+        write_file(source / ("d" + std::to_string(i % 20)) / ("f" + std::to_string(i)), "x");
+    }
+    Recorder recorder;
+
+    copy_module_tree(source, tree / "dst", &recorder);
+
+    ASSERT_FALSE(recorder.counted.empty());
+    for (std::size_t i = 1; i < recorder.counted.size(); ++i) {
+        EXPECT_GE(recorder.counted[i], recorder.counted[i - 1]);
+        EXPECT_GE(recorder.times[i] - recorder.times[i - 1],
+                  ThrottledReport::INTERVAL - std::chrono::milliseconds(1))
+            << "report " << i << " came too soon after the one before";
+    }
+    EXPECT_LE(recorder.counted.back(), FILES);
+}
+
+// A name taken already (on a target that ignores letter case, "A.xml" after "a.xml") belongs to
+// another entry: the copy primitive fails and leaves that file as it was.
+TEST(CopyPrimitive, NeverWritesOverOrRemovesAFileThatIsThere) {
+    TempDir tree;
+    write_file(tree / "source.txt", "the second entry");
+    write_file(tree / "taken.txt", "the first entry's copy");
+    std::vector<char> buffer(4096);
+    std::error_code error;
+
+    platform::copy_file_contents(
+        tree / "source.txt", tree / "taken.txt", buffer, [](std::uint64_t) {}, error);
+
+    EXPECT_TRUE(error);
+    EXPECT_EQ(read_file(tree / "taken.txt"), "the first entry's copy");
+}
+
+// A full disk fails every entry; the message stays readable and still says how many failed.
+TEST(ModuleCopy, ManyFailuresNameTheFirstTenAndCountTheRest) {
+    QUORVANE_POSIX_ONLY(testing::SYMBOLIC_LINKS);
+    TempDir tree;
+    const fs::path source = tree / "src";
+    write_file(source / "kept.txt", "kept");
+    for (int i = 0; i < 2500; ++i) {
+        fs::create_symlink(tree / "nowhere", source / ("broken" + std::to_string(i)));
+    }
+    try {
+        copy_module_tree(source, tree / "dst");
+        FAIL() << "the broken links must fail";
+    } catch (const CopyError& failure) {
+        const std::string text = failure.what();
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        ASSERT_EQ(lines.size(), 11u) << text.substr(0, 2000);
+        for (std::size_t i = 0; i < 10; ++i) {
+            EXPECT_NE(lines[i].find("broken"), std::string::npos) << lines[i];
+        }
+        EXPECT_EQ(lines[10], "… a další položky: 2490");
+    }
+    EXPECT_EQ(read_file(tree / "dst/kept.txt"), "kept");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 # manager sends, and checks the overlay file afterwards:
 #   an overlay whose row differs from the base table   -> rewritten with a line for every row
 #   an overlay whose row equals the base table         -> deleted
+# and, for a close request while an export copies thirty thousand files, that the program ends
+# after the export's summary box, with the overlay saved;
 # and, given a SESSION_MANAGER program, that an edit is saved when the session ends.
 # usage: run_smoke.sh QUORVANE SEND_CLOSE_REQUEST OVERLAY_TOOL BASE_TABLE.csv MODULES OUT_DIR
 #                     [SESSION_MANAGER]
@@ -98,6 +100,56 @@ echo "ok: differing overlay rewritten with every row"
 run_case equal "$base_target"
 [ ! -e "$work/equal/user_translations_dlc.dat" ] || fail "equal: the overlay file was kept"
 echo "ok: overlay equal to the base table deleted"
+
+# A close request while the export copies a big tree: the window closes once the export and
+# its summary box are done, and the overlay is saved on the way out.
+# make_big_modules DIR: Modules with tens of thousands of small files, so the copy runs a while.
+make_big_modules() {
+    local dir="$1"
+    cp -r "$modules" "$dir/Modules"
+    for folder in $(seq 100); do
+        mkdir -p "$dir/Modules/Many/$folder"
+        (cd "$dir/Modules/Many/$folder" && seq 300 | xargs touch)
+    done
+}
+
+dir="$work/close_during_export"
+mkdir -p "$dir"
+cp "$program" "$dir/quorvane"
+make_big_modules "$dir"
+cp "$table" "$dir/naval_dlc_export.csv"
+"$overlay_tool" write "$dir/user_translations_dlc.dat" "$key" "$changed"
+"$dir/quorvane" >"$work/close_during_export.log" 2>&1 &
+app_pid=$!
+window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Quorvane' | head -n1)" ||
+    fail "close_during_export: no window appeared"
+# "Export překladu" is the first toolbar button, at the window's top left corner.
+xdotool mousemove --window "$window" 40 16 click 1
+timeout 60 xdotool search --sync --onlyvisible --name '^Export překladu$' >/dev/null ||
+    fail "close_during_export: no progress window"
+"$send_close" "$window" || fail "close_during_export: could not send the close request"
+xdotool search --onlyvisible --name '^Export překladu$' >/dev/null ||
+    fail "close_during_export: the export ended before the close request; make the tree bigger"
+summary="$(timeout 120 xdotool search --sync --onlyvisible --name '^Import dokon' | head -n1)" ||
+    fail "close_during_export: no summary after the export"
+kill -0 "$app_pid" 2>/dev/null || fail "close_during_export: the program ended before the summary"
+xdotool windowfocus --sync "$summary"
+xdotool key Return
+for _ in $(seq 300); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null &&
+    fail "close_during_export: the window stayed open after the export's box"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "close_during_export: the program exited with $status"
+overlay="$dir/user_translations_dlc.dat"
+[ "$("$overlay_tool" get "$overlay" "$key")" = "$changed" ] || fail "close_during_export: edit lost"
+[ "$("$overlay_tool" count "$overlay")" -gt 1 ] || fail "close_during_export: overlay not saved"
+[ -f "$dir/Modules_new/Many/100/300" ] || fail "close_during_export: the copy is incomplete"
+echo "ok: a close request during the export closes the window after its summary"
 
 # Session end: an X session manager's request to save for a shutdown reaches the program with no
 # close request; the edit (the popup menu's "Zkopírovat originál do překladu" on a row near the

@@ -43,6 +43,7 @@ python3 -m zipfile -e "$package" "$dir"
 for file in quorvane.exe quorvane-headless.exe LICENSE.txt THIRD-PARTY-NOTICES.txt ČTIMĚ.txt; do
     [ -f "$dir/$file" ] || fail "the package holds no $file"
 done
+program="$dir/quorvane.exe" # the later cases copy it into folders of their own
 cp -r "$modules" "$dir/Modules"
 { read -r key; read -r _; } < <("$overlay_tool" pick "$table")
 changed="Smoke – změněný překlad ve Windows"
@@ -111,6 +112,64 @@ cmp -s "$overlay" "$work/overlay.linux" || fail "the saved overlay differs from 
 cmp -s "$work/rows.linux" "$work/rows.windows" || fail "the Linux build reads other rows back"
 grep -qF "$changed" "$work/rows.windows" || fail "the edit is not among the rows read back"
 echo "ok: the overlay saved on close is the Linux build's, and gives it the same rows"
+
+# A close request while the export copies a big tree (twenty thousand small files): the window
+# closes once the export and its summary box are done, and the overlay is saved on the way out.
+# Meanwhile the progress window must keep painting: two pictures of it a second apart differ.
+dir="$work/close_during_export"
+mkdir -p "$dir"
+cp "$program" "$dir/quorvane.exe"
+cp -r "$modules" "$dir/Modules"
+for folder in $(seq 200); do
+    mkdir -p "$dir/Modules/Many/$folder"
+    (cd "$dir/Modules/Many/$folder" && seq 100 | xargs touch)
+done
+"$overlay_tool" write "$dir/user_translations_dlc.dat" "$key" "$changed"
+(cd "$dir" && exec "$run_wine" "$dir/quorvane.exe") >"$work/program.log" 2>&1 &
+app_pid=$!
+window="$(timeout 300 xdotool search --sync --onlyvisible --name "^Quorvane" | head -n1)" ||
+    fail "close_during_export: no window appeared"
+sleep 2 # the first paint
+xdotool mousemove --window "$window" 40 16 click 1
+progress="$(timeout 60 xdotool search --sync --onlyvisible --name '^Export překladu$' |
+    head -n1)" || fail "close_during_export: no progress window"
+# picture_of_progress FILE: the progress window's pixels as the screen shows them.
+picture_of_progress() {
+    import -window root "$work/screen.png"
+    eval "$(xdotool getwindowgeometry --shell "$progress")"
+    convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
+}
+sleep 0.5
+picture_of_progress "$out/progress-windows-1.png"
+sleep 1
+picture_of_progress "$out/progress-windows-2.png"
+echo "screenshots: $out/progress-windows-1.png, $out/progress-windows-2.png"
+! cmp -s "$out/progress-windows-1.png" "$out/progress-windows-2.png" ||
+    fail "close_during_export: the progress window was not repainted for a second"
+"$send_close" "$window" || fail "close_during_export: could not send the close request"
+xdotool search --onlyvisible --name '^Export překladu$' >/dev/null ||
+    fail "close_during_export: the export ended before the close request; make the tree bigger"
+summary="$(timeout 300 xdotool search --sync --onlyvisible --name '^Import dokon' | head -n1)" ||
+    fail "close_during_export: no summary after the export"
+kill -0 "$app_pid" 2>/dev/null || fail "close_during_export: the program ended before the summary"
+xdotool key --window "$summary" Return 2>/dev/null # its focus warning under Xvfb
+for _ in $(seq 300); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null &&
+    fail "close_during_export: the window stayed open after the export's box"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "close_during_export: the program exited with $status"
+[ "$("$overlay_tool" get "$dir/user_translations_dlc.dat" "$key")" = "$changed" ] ||
+    fail "close_during_export: the edit was lost"
+[ "$("$overlay_tool" count "$dir/user_translations_dlc.dat")" -gt 1 ] ||
+    fail "close_during_export: the overlay was not saved"
+[ -f "$dir/Modules_new/Many/200/100" ] || fail "close_during_export: the copy is incomplete"
+echo "ok: the progress window repaints, and a close request during the export closes the" \
+    "window after its summary"
 
 # Session end: Windows ending the session (log off, shut down, an update's restart) sends the
 # session-end messages and no close request, and the edits must be saved all the same. A program

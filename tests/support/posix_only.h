@@ -21,6 +21,8 @@ inline constexpr char UNLISTABLE_FOLDERS[] =
     "a folder that cannot be listed (no execute bit on Windows)";
 inline constexpr char FOLDER_PERMISSIONS[] =
     "a folder that refuses new files (a read-only folder still takes them on Windows)";
+inline constexpr char NON_UTF8_NAMES[] =
+    "a file name that is not valid text (Windows names are UTF-16)";
 inline constexpr char UNREADABLE_FILES[] =
     "a file its owner cannot read (the read-only attribute still lets it be read on Windows)";
 

@@ -3,6 +3,7 @@
 #include "tests/support/posix_only.h"
 #include "tests/ui/tool_fixture.h"
 
+#include <QLocale>
 #include <fstream>
 #include <functional>
 
@@ -245,6 +246,79 @@ TEST_F(ExportTest, FailedCopyIsReportedAndTheNextExportOffersTheTarget) {
     EXPECT_EQ(boxes.shown[0].text, REUSE_QUESTION);
 }
 
+// What the progress window showed each time it was painted, and as it went away.
+class ProgressTexts : public QObject {
+public:
+    struct Shown {
+        QString phase;
+        QString files;
+        QString bytes;
+        bool hiding = false;
+    };
+    std::vector<Shown> shown;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<ExportProgressDialog*>(watched);
+        if (dialog != nullptr &&
+            (event->type() == QEvent::Paint || event->type() == QEvent::Hide)) {
+            shown.push_back({dialog->phase_text(), dialog->files_text(), dialog->bytes_text(),
+                             event->type() == QEvent::Hide});
+        }
+        return false;
+    }
+};
+
+// Both phases through a real export: the copy of a tree big enough to be painted while it runs,
+// then the rewrite of three candidate files. Neither may show a count beyond its total.
+TEST_F(ExportTest, ProgressWindowShowsTrueCountsInBothPhases) {
+    make_modules();
+    write_file(modules() / "NavalDLC/ModuleData/Languages/DE/other.xml", ORIGINAL_XML);
+    constexpr int SMALL_FILES = 10000;
+    for (int i = 0; i < SMALL_FILES; ++i) {
+        write_file(modules() / ("Many/" + std::to_string(i % 50)) / std::to_string(i), "x");
+    }
+    const QString copy_total = QLocale(QLocale::Czech).toString(SMALL_FILES + 4);
+    ProgressTexts texts;
+    QApplication::instance()->installEventFilter(&texts);
+    open(export_rows());
+    press("Export překladu");
+    QApplication::instance()->removeEventFilter(&texts);
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    ASSERT_EQ(boxes.shown[0].title, "Import dokončen");
+
+    std::size_t copy_paints = 0;
+    for (const ProgressTexts::Shown& shown : texts.shown) {
+        if (shown.phase == QString::fromUtf8("Kopíruji složku Modules…")) {
+            ++copy_paints;
+            const bool counting = shown.files.startsWith(QString::fromUtf8("Nalezeno souborů: "));
+            EXPECT_TRUE(counting || shown.files.endsWith(" z " + copy_total + q(" souborů")))
+                << shown.files.toStdString();
+            EXPECT_EQ(shown.bytes.contains(" z "), !counting) << shown.bytes.toStdString();
+        }
+    }
+    EXPECT_GE(copy_paints, 1U) << "the copy of 10,000 files is painted while it runs";
+    ASSERT_FALSE(texts.shown.empty());
+    const ProgressTexts::Shown& last = texts.shown.back();
+    EXPECT_TRUE(last.hiding);
+    EXPECT_EQ(last.phase, q("Zapisuji překlady…"));
+    EXPECT_EQ(last.files, q("2 z 2 souborů"));
+    EXPECT_EQ(last.bytes, "0,0 MB z 0,0 MB");
+}
+
+// A folder name that is not UTF-8 (Linux allows any bytes) is shown as well as it can be; the
+// export goes on as the headless one does.
+TEST_F(ExportTest, FolderNameThatIsNotUtf8IsCopiedAndRewritten) {
+    QUORVANE_POSIX_ONLY(NON_UTF8_NAMES);
+    make_modules();
+    const fs::path odd = modules() / "NavalDLC" / fs::path(std::string("Star\xe9_slo\xbeka"));
+    write_file(odd / "readme.txt", "bytes");
+    open(export_rows());
+    press("Export překladu");
+    expect_only_box("information", "Import dokončen",
+                    "Upraveno souborů: 1\nCelkem přepsáno řetězců: 2");
+    EXPECT_EQ(read_file(modules_new() / "NavalDLC" / odd.filename() / "readme.txt"), "bytes");
+}
+
 // Runs as an ordinary user, so a read-only file really refuses the rewrite.
 TEST(ExportUnprivileged, ReadOnlyLocalizationFileStopsTheRewriteWithAnError) {
     TempDir dir;
@@ -299,7 +373,8 @@ TEST(ExportProgressWindow, ShowsBothPhasesAndRefusesToClose) {
     ExportProgressDialog progress(&owner);
     progress.start();
     EXPECT_TRUE(progress.isVisible());
-    EXPECT_EQ(progress.windowModality(), Qt::ApplicationModal);
+    // Not modal, so that the main window still takes the window manager's close request.
+    EXPECT_EQ(progress.windowModality(), Qt::NonModal);
 
     ExportProgress copy;
     copy.phase = ExportProgress::Phase::Copy;

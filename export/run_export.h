@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/translation_row.h"
+#include "export/localization_import.h"
+#include "export/progress.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+struct ExportPaths {
+    std::filesystem::path source; // Modules: read and copied, never changed
+    std::filesystem::path target; // Modules_new: created, or reused after asking
+};
+
+// Asked when something exists at the target already; true reuses it without copying.
+using ReuseQuestion = std::function<bool(std::string_view title, std::string_view text)>;
+
+// How an export ended, and the message box that says so.
+struct ExportOutcome {
+    enum class Step { ModulesMissing, Declined, CopyFailed, RewriteFailed, NothingToImport, Done };
+    enum class Box { None, Error, Warning, Information };
+
+    Step step = Step::Done;
+    std::string failure; // the failure's description, after CopyFailed and RewriteFailed
+    ImportOutcome counts;
+
+    Box box() const;
+    std::string_view title() const;
+    std::string text() const;
+};
+
+// The export's steps in order: the source must be a folder; an existing target is reused only
+// when ask_reuse says so, otherwise the source is copied to it; the target must stay apart from
+// the source; then the rows are written into its DE files. Failures end up in the outcome, never
+// as exceptions. progress, when given, hears begin() once the work starts, then the reports.
+ExportOutcome run_export(const ExportPaths& paths, const Rows& rows, const ReuseQuestion& ask_reuse,
+                         ProgressObserver* progress);
+
+} // namespace quorvane
