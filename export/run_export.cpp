@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "export/run_export.h"
 
 #include "export/export_messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The export's steps as both front ends run them: which step ends it, which box it names, and
 // that the question and the progress come in their order.
 #include "export/run_export.h"
