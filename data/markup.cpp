@@ -450,6 +450,18 @@ MarkupProblems markup_problems(std::string_view source, std::string_view target)
     return in_report_order(findings);
 }
 
+std::vector<MarkupSpan> markup_token_spans(std::string_view text) {
+    std::vector<MarkupSpan> spans;
+    if (!has_brace(text)) {
+        return spans;
+    }
+    std::pmr::monotonic_buffer_resource memory;
+    for (const Token& token : scan_tokens(text, &memory)) {
+        spans.push_back({token.pos, token.text.size()});
+    }
+    return spans;
+}
+
 MarkupProblems row_markup_problems(const TranslationRow& row) {
     const std::string_view target = trimmed(row.Target);
     if (target.empty()) {

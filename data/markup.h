@@ -2,6 +2,7 @@
 
 #include "translation_row.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,16 @@ std::string_view markup_problem_name(MarkupProblem::Kind kind);
 // the source has itself are not counted against the target, so a target equal to its source
 // has none. Texts without braces are checked without allocating.
 MarkupProblems markup_problems(std::string_view source, std::string_view target);
+
+// Where a text's brace tokens lie, stray braces included, in text order: what the check reads
+// as markup and not as words.
+struct MarkupSpan {
+    std::size_t pos;
+    std::size_t size;
+
+    bool operator==(const MarkupSpan&) const = default;
+};
+std::vector<MarkupSpan> markup_token_spans(std::string_view text);
 
 // A row is checked once its translation is not blank: its trimmed Target against its Source.
 MarkupProblems row_markup_problems(const TranslationRow& row);

@@ -11,6 +11,10 @@ class QPushButton;
 
 namespace quorvane {
 
+class SpellChecker;
+class SpellHighlighter;
+class UserWords;
+
 // Edits one row's translation. It never touches the rows: "Uložit" hands the trimmed text to
 // whoever listens, for the position the dialog was opened for.
 class EditDialog : public QDialog {
@@ -35,6 +39,12 @@ public:
 
     void save_and_close();
 
+    // Spell-checks the translation box against the dictionary and the user's words, which
+    // must outlive the dialog.
+    void check_spelling(const SpellChecker& dictionary, UserWords& user_words);
+    // Null until check_spelling.
+    SpellHighlighter* spell_highlighter() const { return highlighter; }
+
 signals:
     void translation_saved(std::size_t row_position, const std::string& text);
 
@@ -47,6 +57,7 @@ private:
     QPlainTextEdit* translation = nullptr;
     QPushButton* save = nullptr;
     QPushButton* cancel = nullptr;
+    SpellHighlighter* highlighter = nullptr;
 };
 
 } // namespace quorvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/search_index.h"
+#include "data/spell_check.h"
 #include "data/translation_row.h"
 
 #include <QWidget>
@@ -14,6 +15,7 @@ class QMenu;
 
 namespace quorvane {
 
+class EditDialog;
 class MessageBoxes;
 class RowModel;
 class RowView;
@@ -46,6 +48,11 @@ public:
     // Sets one row's translation and redraws only its cell.
     void update_translation(std::size_t row, const RowText& text);
 
+    // The user's own words for the spell check, beside the overlay; the reset leaves it alone.
+    std::filesystem::path user_dictionary_path() const {
+        return modules_base / USER_DICTIONARY_FILE_NAME;
+    }
+
     bool has_changes() const;
     void apply_user_overlay();
     void save_user_overlay();
@@ -76,12 +83,17 @@ private:
     void create_context_menu();
     void select_found_row(std::size_t row);
     void run_export();
+    void check_spelling_in(EditDialog& dialog);
 
     MessageBoxes& boxes;
     RowModel* model = nullptr;
     SearchIndex search_index;
     // The overlay file found at start could not be read; a save must not delete it.
     bool overlay_unusable = false;
+    // Both loaded when the first dialog opens, so that they never slow down the start.
+    const SpellChecker* dictionary = nullptr;
+    bool dictionary_failed = false;
+    std::optional<UserWords> user_words;
     bool exporting = false;
     // The window was asked to close while an export ran; it closes once the export is over.
     bool close_after_export = false;

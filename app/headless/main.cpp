@@ -14,6 +14,7 @@ constexpr std::string_view USAGE =
     "       quorvane-headless decode OVERLAY_FILE\n"
     "       quorvane-headless match TABLE.csv TEXT\n"
     "       quorvane-headless check TABLE.csv [OVERLAY_FILE]\n"
+    "       quorvane-headless spell TABLE.csv [OVERLAY_FILE] [WORD_LIST]\n"
     "       quorvane-headless export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]\n";
 
 struct Command {
@@ -22,9 +23,9 @@ struct Command {
 };
 
 constexpr Command COMMANDS[] = {
-    {"rows", quorvane::headless::rows_command},     {"decode", quorvane::headless::decode_command},
-    {"match", quorvane::headless::match_command},   {"check", quorvane::headless::check_command},
-    {"export", quorvane::headless::export_command},
+    {"rows", quorvane::headless::rows_command},   {"decode", quorvane::headless::decode_command},
+    {"match", quorvane::headless::match_command}, {"check", quorvane::headless::check_command},
+    {"spell", quorvane::headless::spell_command}, {"export", quorvane::headless::export_command},
 };
 
 } // namespace
