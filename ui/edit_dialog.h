@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 class QPlainTextEdit;
@@ -39,9 +40,9 @@ public:
 
     void save_and_close();
 
-    // Spell-checks the translation box against the dictionary and the user's words, which
-    // must outlive the dialog.
-    void check_spelling(const SpellChecker& dictionary, UserWords& user_words);
+    // Spell-checks the translation box against the dictionary, which must outlive the dialog,
+    // and the user's words.
+    void check_spelling(const SpellChecker& dictionary, std::shared_ptr<UserWords> user_words);
     // Null until check_spelling.
     SpellHighlighter* spell_highlighter() const { return highlighter; }
 

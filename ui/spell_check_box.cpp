@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <utility>
 
 namespace quorvane {
 
@@ -29,8 +30,11 @@ std::vector<int> utf16_index_of_bytes(const QString& text) {
 
 } // namespace
 
-SpellHighlighter::SpellHighlighter(const RowSpeller& speller, QTextDocument* document)
-    : QSyntaxHighlighter(document), speller_(speller) {}
+SpellHighlighter::SpellHighlighter(const SpellChecker& dictionary,
+                                   std::shared_ptr<UserWords> user_words, std::string_view source,
+                                   QTextDocument* document)
+    : QSyntaxHighlighter(document), user_words_(std::move(user_words)),
+      speller_(dictionary, *user_words_, source) {}
 
 std::vector<std::pair<int, int>> SpellHighlighter::unknown_in(const QString& paragraph) const {
     const QByteArray utf8 = paragraph.toUtf8();
@@ -75,7 +79,7 @@ QTextCursor SpellHighlighter::unknown_word_at(int position) const {
 }
 
 void add_spelling_entries(QMenu& menu, QPlainTextEdit& box, SpellHighlighter& highlighter,
-                          UserWords& user_words, int position) {
+                          int position) {
     const QTextCursor word = highlighter.unknown_word_at(position);
     if (word.isNull()) {
         return;
@@ -93,8 +97,8 @@ void add_spelling_entries(QMenu& menu, QPlainTextEdit& box, SpellHighlighter& hi
         menu.insertAction(first, entry);
     }
     auto* add = new QAction(QStringLiteral("Přidat do slovníku"), &menu);
-    QObject::connect(add, &QAction::triggered, &box, [&highlighter, &user_words, spelt] {
-        user_words.add(spelt);
+    QObject::connect(add, &QAction::triggered, &box, [&highlighter, spelt] {
+        highlighter.user_words().add(spelt);
         highlighter.rehighlight();
     });
     menu.insertAction(first, add);
@@ -102,17 +106,18 @@ void add_spelling_entries(QMenu& menu, QPlainTextEdit& box, SpellHighlighter& hi
 }
 
 SpellHighlighter* attach_spell_check(QPlainTextEdit& box, const SpellChecker& dictionary,
-                                     UserWords& user_words, std::string_view source) {
+                                     std::shared_ptr<UserWords> user_words,
+                                     std::string_view source) {
     auto* highlighter =
-        new SpellHighlighter(RowSpeller(dictionary, user_words, source), box.document());
+        new SpellHighlighter(dictionary, std::move(user_words), source, box.document());
     box.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&box, &QWidget::customContextMenuRequested, &box,
-                     [&box, highlighter, &user_words](const QPoint& pos) {
+    QObject::connect(&box, &QWidget::customContextMenuRequested, highlighter,
+                     [&box, highlighter](const QPoint& pos) {
                          // As the box's own menu does it: shown without waiting, gone once
                          // closed.
                          QMenu* menu = box.createStandardContextMenu(pos);
                          menu->setAttribute(Qt::WA_DeleteOnClose);
-                         add_spelling_entries(*menu, box, *highlighter, user_words,
+                         add_spelling_entries(*menu, box, *highlighter,
                                               box.cursorForPosition(pos).position());
                          menu->popup(box.viewport()->mapToGlobal(pos));
                      });

@@ -4,6 +4,8 @@
 
 #include <QSyntaxHighlighter>
 #include <QTextCursor>
+#include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,13 +18,17 @@ namespace quorvane {
 // finds wrong. It checks only the paragraph that changed.
 class SpellHighlighter : public QSyntaxHighlighter {
 public:
-    SpellHighlighter(const RowSpeller& speller, QTextDocument* document);
+    // The highlighter keeps the user's words alive: a dialog may still be deleted after the
+    // window that loaded them.
+    SpellHighlighter(const SpellChecker& dictionary, std::shared_ptr<UserWords> user_words,
+                     std::string_view source, QTextDocument* document);
 
     // The unknown word at a position of the document (touching it counts), selected in the
     // cursor; a null cursor when there is none.
     QTextCursor unknown_word_at(int position) const;
 
     const RowSpeller& speller() const { return speller_; }
+    UserWords& user_words() const { return *user_words_; }
 
 protected:
     void highlightBlock(const QString& text) override;
@@ -31,6 +37,7 @@ private:
     // Start and length of each unknown word, in the paragraph's UTF-16 units.
     std::vector<std::pair<int, int>> unknown_in(const QString& paragraph) const;
 
+    std::shared_ptr<UserWords> user_words_;
     RowSpeller speller_;
 };
 
@@ -40,11 +47,12 @@ inline constexpr int MAX_SUGGESTIONS = 6;
 // suggestions (each replaces that word), "Přidat do slovníku" and a separator. Nothing for a
 // position without an unknown word.
 void add_spelling_entries(QMenu& menu, QPlainTextEdit& box, SpellHighlighter& highlighter,
-                          UserWords& user_words, int position);
+                          int position);
 
 // Spell-checks an editable text box as the user types, and gives its context menu the
-// spelling entries. The dictionary and the user's words must outlive the box.
+// spelling entries. The dictionary must outlive the box.
 SpellHighlighter* attach_spell_check(QPlainTextEdit& box, const SpellChecker& dictionary,
-                                     UserWords& user_words, std::string_view source);
+                                     std::shared_ptr<UserWords> user_words,
+                                     std::string_view source);
 
 } // namespace quorvane

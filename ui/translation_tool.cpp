@@ -289,9 +289,9 @@ void TranslationTool::check_spelling_in(EditDialog& dialog) {
         return;
     }
     if (!user_words) {
-        user_words = UserWords::load(user_dictionary_path());
+        user_words = std::make_shared<UserWords>(UserWords::load(user_dictionary_path()));
     }
-    dialog.check_spelling(*dictionary, *user_words);
+    dialog.check_spelling(*dictionary, user_words);
 }
 
 void TranslationTool::on_copy_original() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -93,7 +94,8 @@ private:
     // Both loaded when the first dialog opens, so that they never slow down the start.
     const SpellChecker* dictionary = nullptr;
     bool dictionary_failed = false;
-    std::optional<UserWords> user_words;
+    // Shared with the dialogs' spell checks, which may outlive the window's own members.
+    std::shared_ptr<UserWords> user_words;
     bool exporting = false;
     // The window was asked to close while an export ran; it closes once the export is over.
     bool close_after_export = false;
