@@ -4,6 +4,7 @@
 #include "data/overlay.h"
 #include "resources/base_table_source.h"
 #include "ui/program_look.h"
+#include "ui/qt_czech.h"
 #include "ui/qt_message_boxes.h"
 #include "ui/translation_tool.h"
 
@@ -40,6 +41,7 @@ int start_app(const fs::path& program_dir, const fs::path& data_dir, MessageBoxe
 
 int run_app() {
     // A single executable: its data travels inside it or beside it, so both folders agree.
+    install_qt_czech_translation();
     const fs::path program_dir = program_directory();
     QtMessageBoxes boxes;
     return start_app(program_dir, program_dir, boxes);

@@ -1,5 +1,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Turns a file into a C++ source that holds its bytes: cmake -DINPUT=... -DOUTPUT=... -P
+# [-DNAME=function]: std::string_view quorvane::NAME() returns them (embedded_base_table).
+if(NOT DEFINED NAME)
+    set(NAME embedded_base_table)
+endif()
 file(READ "${INPUT}" _hex HEX)
 string(LENGTH "${_hex}" _hex_length)
 math(EXPR _size "${_hex_length} / 2")
@@ -14,7 +18,7 @@ namespace quorvane {
 namespace {
 constexpr char BYTES[] = {${_bytes}'\\0'};
 }
-std::string_view embedded_base_table() { return {BYTES, ${_size}}; }
+std::string_view ${NAME}() { return {BYTES, ${_size}}; }
 } // namespace quorvane
 ")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

@@ -46,15 +46,14 @@ MarkupProblems markup_problems(std::string_view source, std::string_view target)
 std::optional<std::size_t>
 find_markup_problem_row(const Rows& rows, std::optional<std::size_t> after, bool backwards);
 
-// Where a token begins in a text and how many bytes it takes.
+// Where a text's brace tokens lie, stray braces included, in text order: what the check reads
+// as markup and not as words.
 struct MarkupSpan {
     std::size_t pos;
     std::size_t size;
 
     bool operator==(const MarkupSpan&) const = default;
 };
-
-// Every token as the check reads it, a stray brace included, from left to right.
 std::vector<MarkupSpan> markup_token_spans(std::string_view text);
 
 // A row is checked once its translation is not blank: its trimmed Target against its Source.

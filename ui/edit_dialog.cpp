@@ -2,6 +2,7 @@
 #include "ui/edit_dialog.h"
 
 #include "data/text.h"
+#include "ui/spell_check_box.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -202,6 +203,14 @@ QString EditDialog::translation_text() const {
 
 void EditDialog::set_translation_text(const QString& text) {
     translation->setPlainText(text);
+}
+
+void EditDialog::check_spelling(const SpellChecker& dictionary,
+                                std::shared_ptr<UserWords> user_words) {
+    const QByteArray source_utf8 = source_text().toUtf8();
+    highlighter = attach_spell_check(
+        *translation, dictionary, std::move(user_words),
+        std::string_view(source_utf8.constData(), static_cast<std::size_t>(source_utf8.size())));
 }
 
 void EditDialog::save_and_close() {

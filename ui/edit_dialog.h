@@ -5,12 +5,17 @@
 
 #include <QDialog>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 class QPlainTextEdit;
 class QPushButton;
 
 namespace quorvane {
+
+class SpellChecker;
+class SpellHighlighter;
+class UserWords;
 
 // Edits one row's translation. It never touches the rows: "Uložit" hands the trimmed text to
 // whoever listens, for the position the dialog was opened for.
@@ -36,6 +41,12 @@ public:
 
     void save_and_close();
 
+    // Spell-checks the translation box against the dictionary, which must outlive the dialog,
+    // and the user's words.
+    void check_spelling(const SpellChecker& dictionary, std::shared_ptr<UserWords> user_words);
+    // Null until check_spelling.
+    SpellHighlighter* spell_highlighter() const { return highlighter; }
+
 signals:
     void translation_saved(std::size_t row_position, const std::string& text);
 
@@ -48,6 +59,7 @@ private:
     QPlainTextEdit* translation = nullptr;
     QPushButton* save = nullptr;
     QPushButton* cancel = nullptr;
+    SpellHighlighter* highlighter = nullptr;
 };
 
 } // namespace quorvane

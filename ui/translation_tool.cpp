@@ -6,6 +6,7 @@
 #include "data/replace.h"
 #include "data/text.h"
 #include "export/run_export.h"
+#include "resources/czech_dictionary.h"
 #include "ui/edit_dialog.h"
 #include "ui/export_progress_dialog.h"
 #include "ui/message_boxes.h"
@@ -32,6 +33,7 @@
 #include <QShortcut>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <exception>
 #include <system_error>
 #include <utility>
 
@@ -335,7 +337,26 @@ void TranslationTool::on_edit_translation() {
 void TranslationTool::edit_translation_dialog(std::size_t position, const TranslationRow& row) {
     auto* dialog = new EditDialog(position, row, this);
     connect(dialog, &EditDialog::translation_saved, this, &TranslationTool::update_translation);
+    check_spelling_in(*dialog);
     dialog->show();
+}
+
+// Without a dictionary (a temp folder it could not use) the dialog simply has no spell check.
+void TranslationTool::check_spelling_in(EditDialog& dialog) {
+    if (dictionary == nullptr && !dictionary_failed) {
+        try {
+            dictionary = &czech_dictionary();
+        } catch (const std::exception&) {
+            dictionary_failed = true;
+        }
+    }
+    if (dictionary == nullptr) {
+        return;
+    }
+    if (!user_words) {
+        user_words = std::make_shared<UserWords>(UserWords::load(user_dictionary_path()));
+    }
+    dialog.check_spelling(*dictionary, user_words);
 }
 
 void TranslationTool::on_copy_original() {

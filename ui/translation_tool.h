@@ -3,12 +3,14 @@
 
 #include "data/row_history.h"
 #include "data/search_index.h"
+#include "data/spell_check.h"
 #include "data/translation_row.h"
 #include "data/user_overlay.h"
 
 #include <QWidget>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,7 @@ class QMenu;
 
 namespace quorvane {
 
+class EditDialog;
 class MessageBoxes;
 class ReplaceDialog;
 struct ExportOutcome;
@@ -52,6 +55,11 @@ public:
     std::optional<std::size_t> get_selected_index() const;
     // Sets one row's translation (one step of the history) and redraws only its cell.
     void update_translation(std::size_t row, const RowText& text);
+
+    // The user's own words for the spell check, beside the overlay; the reset leaves it alone.
+    std::filesystem::path user_dictionary_path() const {
+        return modules_base / USER_DICTIONARY_FILE_NAME;
+    }
 
     bool has_changes() const;
     void apply_user_overlay();
@@ -104,6 +112,7 @@ private:
     void show_export_outcome(const ExportOutcome& outcome);
     void receive_held_close_request();
     void save_at_session_end();
+    void check_spelling_in(EditDialog& dialog);
 
     MessageBoxes& boxes;
     RowModel* model = nullptr;
@@ -112,6 +121,11 @@ private:
     ReplaceDialog* replace_dialog = nullptr; // made at the first Ctrl+H, kept for the run
     // The overlay file, and whether the one found at start gave the rows anything.
     UserOverlay overlay;
+    // Both loaded when the first dialog opens, so that they never slow down the start.
+    const SpellChecker* dictionary = nullptr;
+    bool dictionary_failed = false;
+    // Shared with the dialogs' spell checks, which may outlive the window's own members.
+    std::shared_ptr<UserWords> user_words;
     bool exporting = false;
     // The window was asked to close while an export ran; it closes once the export is over.
     bool close_after_export = false;

@@ -7,17 +7,21 @@
 #include "data/markup.h"
 #include "data/overlay.h"
 #include "data/search_index.h"
+#include "data/spell_check.h"
 #include "data/text.h"
 #include "data/user_overlay.h"
 #include "json.h"
+#include "resources/czech_dictionary.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace quorvane::headless {
 
@@ -113,6 +117,35 @@ void append_problems(std::string& out, std::string_view key, const MarkupProblem
     out += "]}\n";
 }
 
+void append_unknown_words(std::string& out, std::string_view key,
+                          const std::vector<std::string>& words) {
+    out += "{\"Key\": ";
+    append_json_string(out, key);
+    out += ", \"Unknown\": [";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        out += i == 0 ? "" : ", ";
+        append_json_string(out, words[i]);
+    }
+    out += "]}\n";
+}
+
+// The word list's words, or nothing after telling on stderr why it cannot be used.
+std::optional<UserWords> read_word_list(std::string_view file) {
+    std::string content;
+    try {
+        content = read_whole_file(path_of(file));
+    } catch (const std::system_error& error) {
+        std::cerr << error.what() << "\n";
+        return std::nullopt;
+    }
+    std::optional<WordSet> words = parse_user_words(content);
+    if (!words) {
+        std::cerr << "the word list is damaged (not UTF-8, or a NUL byte)\n";
+        return std::nullopt;
+    }
+    return UserWords(std::move(*words));
+}
+
 } // namespace
 
 int rows_command(Args args) {
@@ -204,6 +237,42 @@ int check_command(Args args) {
         const MarkupProblems problems = row_markup_problems(row);
         if (!problems.empty()) {
             append_problems(out.text(), row.Key, problems);
+            out.record_done();
+        }
+    }
+    return out.nothing_yet() ? 0 : 3;
+}
+
+int spell_command(Args args) {
+    if (args.empty() || args.size() > 3) {
+        return usage("spell TABLE.csv [OVERLAY_FILE] [WORD_LIST]");
+    }
+    std::optional<Rows> rows = load_table(args[0]);
+    if (!rows) {
+        return 1;
+    }
+    // A missing overlay is no overlay, as at the program's start.
+    std::error_code missing;
+    if (args.size() >= 2 && (std::filesystem::exists(path_of(args[1]), missing) || missing) &&
+        !apply_overlay_file(*rows, args[1])) {
+        return 1;
+    }
+    std::optional<UserWords> user_words = UserWords();
+    if (args.size() == 3 && !(user_words = read_word_list(args[2]))) {
+        return 1;
+    }
+    const SpellChecker* dictionary = nullptr;
+    try {
+        dictionary = &czech_dictionary();
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+    Output out;
+    for (const TranslationRow& row : *rows) {
+        const std::vector<std::string> unknown = row_unknown_words(*dictionary, *user_words, row);
+        if (!unknown.empty()) {
+            append_unknown_words(out.text(), row.Key, unknown);
             out.record_done();
         }
     }

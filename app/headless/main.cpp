@@ -15,6 +15,7 @@ constexpr std::string_view USAGE =
     "       quorvane-headless decode OVERLAY_FILE\n"
     "       quorvane-headless match TABLE.csv TEXT\n"
     "       quorvane-headless check TABLE.csv [OVERLAY_FILE]\n"
+    "       quorvane-headless spell TABLE.csv [OVERLAY_FILE] [WORD_LIST]\n"
     "       quorvane-headless export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]\n"
     "       quorvane-headless replace [--case] [--words] TABLE.csv OVERLAY_FILE FIND "
     "REPLACEMENT\n"
@@ -30,6 +31,7 @@ constexpr Command COMMANDS[] = {
     {"decode", quorvane::headless::decode_command},
     {"match", quorvane::headless::match_command},
     {"check", quorvane::headless::check_command},
+    {"spell", quorvane::headless::spell_command},
     {"export", quorvane::headless::export_command},
     {"replace", quorvane::headless::replace_command},
 };

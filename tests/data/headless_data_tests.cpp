@@ -121,6 +121,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
+    Spell, HeadlessFailure,
+    ::testing::Values(
+        FailureCase{"InvalidTable", {"spell", "@/bad.csv"}, 1, "UTF-8"},
+        FailureCase{"OverlayIsAFolder", {"spell", "@/good.csv", "@"}, 1, "quorvane-test-"},
+        FailureCase{
+            "MissingWordList", {"spell", "@/good.csv", "@/none.dat", "@/none.txt"}, 1, "none.txt"},
+        FailureCase{
+            "DamagedWordList", {"spell", "@/good.csv", "@/none.dat", "@/bad.csv"}, 1, "damaged"},
+        FailureCase{"WithoutTable", {"spell"}, 2, "usage:"},
+        FailureCase{"TooMany",
+                    {"spell", "a", "b", "c", "d"},
+                    2,
+                    "usage: quorvane-headless spell TABLE.csv [OVERLAY_FILE] [WORD_LIST]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+
+INSTANTIATE_TEST_SUITE_P(
     Replace, HeadlessFailure,
     ::testing::Values(
         FailureCase{"MissingTable",
@@ -264,6 +281,56 @@ TEST_F(HeadlessCheck, TakesAnOverlayThatDecodesToNothing) {
         EXPECT_EQ(run.exit_code, 3) << run.err;
         EXPECT_EQ(run.out, NAMES_LINE + IF_LINE + BLOCKS_LINE);
     }
+}
+
+// Rows for the spell check: right, misspelt twice over, a name of the source, blank, markup.
+const std::string SPELL_TABLE = "Key,Source,Target\n"
+                                "ok,Ship,Loď vyplouvá.\n"
+                                "wrong,Ship,\"  lod a pristav,\nlod \"\n"
+                                "name,Hawkwood sails,Hawkwood pluje blorkan\n"
+                                "blank,Ship,\"  \"\n"
+                                "markup,{HERO.NAME},{HERO.NAME} {?X}pluje{\\?}\n";
+
+class HeadlessSpell : public ::testing::Test {
+protected:
+    void SetUp() override { write_file(table, SPELL_TABLE); }
+
+    RunResult spell(std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"spell", table.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return run_headless(dir, args);
+    }
+
+    TempDir dir;
+    std::filesystem::path table = dir / "table.csv";
+    std::filesystem::path overlay = dir / "overlay.dat";
+    std::filesystem::path words = dir / "words.txt";
+};
+
+TEST_F(HeadlessSpell, PrintsEachRowsUnknownWordsOnceInOrder) {
+    const RunResult run = spell();
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    EXPECT_EQ(run.out, "{\"Key\": \"wrong\", \"Unknown\": [\"lod\", \"pristav\"]}\n"
+                       "{\"Key\": \"name\", \"Unknown\": [\"blorkan\"]}\n");
+}
+
+TEST_F(HeadlessSpell, TakesTheOverlayAndTheWordList) {
+    write_file(overlay, obfuscate_bytes("wrong\tloď a přístav\nok\tLod \"\\ x\n"));
+    write_file(words, "blorkan\n");
+    const RunResult run = spell({overlay.string(), words.string()});
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    EXPECT_EQ(run.out, "{\"Key\": \"ok\", \"Unknown\": [\"Lod\"]}\n");
+
+    write_file(overlay, obfuscate_bytes("wrong\tloď a přístav\n"));
+    const RunResult clean = spell({overlay.string(), words.string()});
+    EXPECT_EQ(clean.exit_code, 0) << clean.err;
+    EXPECT_EQ(clean.out, "");
+}
+
+TEST_F(HeadlessSpell, MissingOverlayCountsAsNone) {
+    const RunResult run = spell({(dir / "none.dat").string()});
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    EXPECT_EQ(run.out, spell().out);
 }
 
 } // namespace
