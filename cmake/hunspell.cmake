@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Hunspell as the target Hunspell::Hunspell, from the system on Linux and from the prefix of
 # static libraries in the MinGW build; the dictionary and Qt's Czech texts must be there.
 find_path(HUNSPELL_INCLUDE_DIR hunspell/hunspell.hxx REQUIRED)

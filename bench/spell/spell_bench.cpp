@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The spell check of every row of the sample and of tables the size of the real one and 100
 // times larger (time per row, which stays flat when the cost grows linearly), and the load of
 // the built-in Czech dictionary, which the first edit dialog waits for.

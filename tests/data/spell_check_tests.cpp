@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The spell check of a row's translation with the real built-in Czech dictionary, and the
 // user's word list file.
 #include "data/hunspell_checker.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The spell check of the edit dialog's translation box with the real Czech dictionary, the
 // user's word list across dialogs and runs, and Qt's own texts in Czech.
 #include "data/spell_check.h"
