@@ -55,9 +55,11 @@ BENCHMARK(BM_check_generated)
 void BM_check_generated_without_braces(benchmark::State& state) {
     Rows rows = generated_rows(static_cast<std::size_t>(state.range(0)));
     for (quorvane::TranslationRow& row : rows) {
-        for (std::string* text : {&row.Source, &row.Target}) {
-            std::ranges::replace(*text, '{', '(');
-            std::ranges::replace(*text, '}', ')');
+        for (quorvane::RowText* field : {&row.Source, &row.Target}) {
+            std::string text = field->str();
+            std::ranges::replace(text, '{', '(');
+            std::ranges::replace(text, '}', ')');
+            *field = std::move(text);
         }
     }
     check_rows(state, rows);
