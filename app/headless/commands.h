@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "data/translation_row.h"
+
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -17,5 +21,10 @@ int spell_command(Args args);  // spell TABLE.csv [OVERLAY_FILE] [WORD_LIST]
 int export_command(Args args); // export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]
 // replace [--case] [--words] TABLE.csv OVERLAY_FILE FIND REPLACEMENT
 int replace_command(Args args);
+
+// Shared by the commands: a word of the command line as a path, and the table it names (or
+// nothing, once the failure was told on stderr).
+std::filesystem::path path_of(std::string_view word);
+std::optional<Rows> load_table(std::string_view file);
 
 } // namespace quorvane::headless

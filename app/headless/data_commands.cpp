@@ -25,11 +25,21 @@
 
 namespace quorvane::headless {
 
-namespace {
-
 std::filesystem::path path_of(std::string_view word) {
     return std::filesystem::path(std::u8string(word.begin(), word.end()));
 }
+
+// The table's rows, or nothing after the load failure was told on stderr.
+std::optional<Rows> load_table(std::string_view file) {
+    try {
+        return read_base_table_file(path_of(file));
+    } catch (const BaseTableError& error) {
+        std::cerr << error.what() << "\n";
+        return std::nullopt;
+    }
+}
+
+namespace {
 
 int usage(std::string_view line) {
     std::cerr << "usage: quorvane-headless " << line << "\n";
@@ -78,16 +88,6 @@ void append_row(std::string& out, const TranslationRow& row) {
     out += ",\"Target\":";
     append_json_string(out, row.Target);
     out += "}\n";
-}
-
-// The table's rows, or nothing after the load failure was told on stderr.
-std::optional<Rows> load_table(std::string_view file) {
-    try {
-        return read_base_table_file(path_of(file));
-    } catch (const BaseTableError& error) {
-        std::cerr << error.what() << "\n";
-        return std::nullopt;
-    }
 }
 
 // Lays the overlay over the rows, or tells on stderr that the file cannot be read; a file

@@ -3,7 +3,6 @@
 // saved with the window's rules, for fixing a term in a batch.
 #include "commands.h"
 #include "data/atomic_file.h"
-#include "data/base_table.h"
 #include "data/overlay.h"
 #include "data/replace.h"
 #include "data/row_change.h"
@@ -22,10 +21,6 @@ namespace {
 
 constexpr std::string_view USAGE_LINE = "replace [--case] [--words] TABLE.csv OVERLAY_FILE FIND "
                                         "REPLACEMENT";
-
-std::filesystem::path path_of(std::string_view word) {
-    return std::filesystem::path(std::u8string(word.begin(), word.end()));
-}
 
 struct ReplaceArgs {
     std::string_view table;
@@ -69,15 +64,6 @@ bool overlay_readable(const std::filesystem::path& path) {
     } catch (const std::system_error& failure) {
         std::cerr << failure.what() << "\n";
         return false;
-    }
-}
-
-std::optional<Rows> load_table(std::string_view file) {
-    try {
-        return read_base_table_file(path_of(file));
-    } catch (const BaseTableError& error) {
-        std::cerr << error.what() << "\n";
-        return std::nullopt;
     }
 }
 
