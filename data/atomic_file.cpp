@@ -3,7 +3,12 @@
 
 #include "data/platform/native_file.h"
 
+#include <string>
+#include <system_error>
+
 namespace quorvane {
+
+namespace fs = std::filesystem;
 
 void write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
     platform::replace_file(path, bytes);
@@ -11,6 +16,29 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view b
 
 std::string read_whole_file(const std::filesystem::path& path) {
     return platform::read_file(path);
+}
+
+// Moves the file to the first of <file>.bak, <file>.bak2, ... that nothing occupies. False when
+// it had to stay (a folder it may not leave, a lock on Windows); a file already gone is no loss.
+// A folder in the file's place is nobody's edits and no place to write either: it stays.
+bool move_aside_to_backup(const fs::path& path) {
+    constexpr int MAX_BACKUPS = 1000;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        return true;
+    }
+    if (error || fs::is_directory(status)) {
+        return false;
+    }
+    for (int number = 1; number <= MAX_BACKUPS; ++number) {
+        fs::path backup = path;
+        backup += number == 1 ? std::string(".bak") : ".bak" + std::to_string(number);
+        if (fs::symlink_status(backup, error).type() == fs::file_type::not_found) {
+            return platform::rename_without_replacing(path, backup, error);
+        }
+    }
+    return false;
 }
 
 } // namespace quorvane

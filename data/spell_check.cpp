@@ -143,8 +143,15 @@ UserWords UserWords::load(const std::filesystem::path& path) {
 
 bool UserWords::add(std::string_view word) {
     words_.emplace(word);
-    if (path_.empty() || load_result_ == Load::Unusable) {
+    if (path_.empty()) {
         return false;
+    }
+    // The list that could not be read keeps its words at a name of its own, as the overlay does.
+    if (load_result_ == Load::Unusable) {
+        if (!move_aside_to_backup(path_)) {
+            return false;
+        }
+        load_result_ = Load::Loaded;
     }
     try {
         write_file_atomically(path_, format_user_words(words_));

@@ -53,7 +53,8 @@ public:
     enum class Load {
         NoFile,   // nothing at the path
         Loaded,   // read and parsed
-        Unusable, // present but unreadable or damaged: it gave no words and is never written
+        Unusable, // present but unreadable or damaged: it gave no words, and the first add moves it
+                  // aside to <file>.bak (.bak2, ...) before writing
     };
 
     // No words and no file.
@@ -69,8 +70,9 @@ public:
     bool contains(std::string_view word) const { return words_.contains(word); }
 
     // Accepts the word from now on and replaces the file atomically with the whole sorted list.
-    // False when the file was not written: a list that could not be read stays as it was (the
-    // word then holds for this run), and a failed write leaves the old file whole.
+    // False when the file was not written (the word then holds for this run): a list that could
+    // not be read and cannot be moved aside stays where it is, and a failed write leaves the old
+    // file whole.
     bool add(std::string_view word);
 
 private:

@@ -16,29 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Moves the file to the first of <file>.bak, <file>.bak2, ... that nothing occupies. False when
-// it had to stay (a folder it may not leave, a lock on Windows); a file already gone is no loss.
-// A folder in the file's place is nobody's edits and no place to write either: it stays.
-bool move_aside(const fs::path& path) {
-    constexpr int MAX_BACKUPS = 1000;
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (status.type() == fs::file_type::not_found) {
-        return true;
-    }
-    if (error || fs::is_directory(status)) {
-        return false;
-    }
-    for (int number = 1; number <= MAX_BACKUPS; ++number) {
-        fs::path backup = path;
-        backup += number == 1 ? std::string(".bak") : ".bak" + std::to_string(number);
-        if (fs::symlink_status(backup, error).type() == fs::file_type::not_found) {
-            return platform::rename_without_replacing(path, backup, error);
-        }
-    }
-    return false;
-}
-
 // Removes the file, or a link in its place; a folder of that name stays.
 bool delete_file(const fs::path& path) {
     std::error_code error;
@@ -89,7 +66,7 @@ OverlaySave UserOverlay::save(const Rows& rows, const Rows& base_rows) {
             }
             return delete_file(path_) ? OverlaySave::Deleted : OverlaySave::Failed;
         }
-        if (found_unusable_ && !move_aside(path_)) {
+        if (found_unusable_ && !move_aside_to_backup(path_)) {
             return OverlaySave::Kept;
         }
         found_unusable_ = false; // moved aside: what is at the path now is this run's own

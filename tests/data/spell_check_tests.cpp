@@ -199,15 +199,19 @@ TEST_F(WordListFile, HandWrittenListIsRewrittenInOrder) {
     EXPECT_EQ(read_file(file), "Beta\nZeta\nalfa\n");
 }
 
-TEST_F(WordListFile, DamagedOrUnreadableListGivesNoWordsAndIsNeverWrittenOver) {
+TEST_F(WordListFile, DamagedListGivesNoWordsAndIsMovedAsideBeforeTheFirstWrite) {
     const std::string damaged = "Ostican\n\xFF\xFE\n";
     write_file(file, damaged);
+    write_file(file.string() + ".bak", "older\n");
     UserWords words = UserWords::load(file);
     EXPECT_EQ(words.load_result(), UserWords::Load::Unusable);
     EXPECT_FALSE(words.contains("Ostican"));
-    EXPECT_FALSE(words.add("Hawkwood"));
-    EXPECT_TRUE(words.contains("Hawkwood")); // for this run
-    EXPECT_EQ(read_file(file), damaged);
+    EXPECT_EQ(read_file(file), damaged); // loading alone changes nothing
+    EXPECT_TRUE(words.add("Hawkwood"));
+    EXPECT_TRUE(words.add("Ostican"));
+    EXPECT_EQ(read_file(file), "Hawkwood\nOstican\n");
+    EXPECT_EQ(read_file(file.string() + ".bak"), "older\n");
+    EXPECT_EQ(read_file(file.string() + ".bak2"), damaged);
 
     fs::remove(file);
     fs::create_directory(file);
@@ -217,7 +221,7 @@ TEST_F(WordListFile, DamagedOrUnreadableListGivesNoWordsAndIsNeverWrittenOver) {
     EXPECT_TRUE(fs::is_directory(file));
 }
 
-TEST(WordListFileUnprivileged, UnreadableFileIsKeptAndAFailedWriteLeavesTheOldList) {
+TEST(WordListFileUnprivileged, UnreadableFileIsKeptAsideAndAFailedWriteLeavesTheOldList) {
     QUORVANE_POSIX_ONLY(testing::UNREADABLE_FILES);
     TempDir dir;
     const fs::path file = dir / USER_DICTIONARY_FILE_NAME;
@@ -226,9 +230,12 @@ TEST(WordListFileUnprivileged, UnreadableFileIsKeptAndAFailedWriteLeavesTheOldLi
     ASSERT_FALSE(std::ifstream(file).is_open()) << "the file is readable: run as non-root";
     UserWords unreadable = UserWords::load(file);
     EXPECT_EQ(unreadable.load_result(), UserWords::Load::Unusable);
-    EXPECT_FALSE(unreadable.add("Hawkwood"));
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(read_file(file), "Ostican\n");
+    EXPECT_TRUE(unreadable.add("Hawkwood"));
+    const fs::path backup = file.string() + ".bak";
+    fs::permissions(backup, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read_file(backup), "Ostican\n");
+    EXPECT_EQ(read_file(file), "Hawkwood\n");
+    write_file(file, "Ostican\n");
 
     UserWords words = UserWords::load(file);
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
