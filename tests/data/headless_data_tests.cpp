@@ -136,7 +136,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "usage: quorvane-headless spell TABLE.csv [OVERLAY_FILE] [WORD_LIST]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-
 INSTANTIATE_TEST_SUITE_P(
     Replace, HeadlessFailure,
     ::testing::Values(
