@@ -6,47 +6,11 @@
 #include "data/text.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <system_error>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 namespace quorvane {
 
 namespace {
-
-enum class CharClass { Other, Letter, Mark, Digit };
-
-CharClass class_of(UChar32 c) {
-    if (c < 0) {
-        return CharClass::Other;
-    }
-    if (c == '_') {
-        return CharClass::Digit; // like a digit, it makes a word one the check leaves alone
-    }
-    const std::uint32_t mask = U_GET_GC_MASK(c);
-    if ((mask & U_GC_L_MASK) != 0) {
-        return CharClass::Letter;
-    }
-    if ((mask & U_GC_M_MASK) != 0) {
-        return CharClass::Mark;
-    }
-    return (mask & U_GC_ND_MASK) != 0 ? CharClass::Digit : CharClass::Other;
-}
-
-// Calls visit(pos, size, char_class) for every code point; a byte that begins no valid
-// sequence is one code point of class Other.
-template <typename Visit> void for_each_code_point(std::string_view text, Visit visit) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto size = static_cast<std::int32_t>(text.size());
-    std::int32_t pos = 0;
-    while (pos < size) {
-        const std::int32_t start = pos;
-        UChar32 c = 0;
-        U8_NEXT(bytes, pos, size, c);
-        visit(static_cast<std::size_t>(start), static_cast<std::size_t>(pos - start), class_of(c));
-    }
-}
 
 struct WordShape {
     std::size_t letters = 0;
@@ -55,9 +19,12 @@ struct WordShape {
 
 WordShape shape_of(std::string_view word) {
     WordShape shape;
-    for_each_code_point(word, [&](std::size_t, std::size_t, CharClass char_class) {
-        shape.letters += char_class == CharClass::Letter ? 1 : 0;
-        shape.has_digit = shape.has_digit || char_class == CharClass::Digit;
+    for_each_code_point(word, [&](std::size_t, std::size_t, UChar32 c) {
+        const CharClass kind = char_class(c);
+        shape.letters += kind == CharClass::Letter ? 1 : 0;
+        // "_", like a digit, makes a word one the check leaves alone.
+        shape.has_digit =
+            shape.has_digit || kind == CharClass::Digit || kind == CharClass::Underscore;
     });
     return shape;
 }
@@ -76,26 +43,6 @@ std::string_view word_text(std::string_view text, const WordSpan& span) {
 }
 
 } // namespace
-
-std::vector<WordSpan> split_words(std::string_view text) {
-    constexpr std::size_t NO_WORD = std::string_view::npos;
-    std::vector<WordSpan> words;
-    std::size_t start = NO_WORD;
-    for_each_code_point(text, [&](std::size_t pos, std::size_t, CharClass char_class) {
-        if (char_class == CharClass::Other) {
-            if (start != NO_WORD) {
-                words.push_back({start, pos - start});
-                start = NO_WORD;
-            }
-        } else if (start == NO_WORD) {
-            start = pos;
-        }
-    });
-    if (start != NO_WORD) {
-        words.push_back({start, text.size() - start});
-    }
-    return words;
-}
 
 std::optional<WordSet> parse_user_words(std::string_view content) {
     if (!is_valid_utf8(content) || content.find('\0') != std::string_view::npos) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "translation_row.h"
+#include "words.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -15,18 +16,6 @@
 namespace quorvane {
 
 inline constexpr std::string_view USER_DICTIONARY_FILE_NAME = "user_dictionary.txt";
-
-// Where a word lies in a UTF-8 text, in bytes.
-struct WordSpan {
-    std::size_t pos;
-    std::size_t size;
-
-    bool operator==(const WordSpan&) const = default;
-};
-
-// The words of a text: maximal runs of Unicode letters with their combining marks, decimal
-// digits and "_". Bytes that are not UTF-8 end a word.
-std::vector<WordSpan> split_words(std::string_view text);
 
 // Whether a dictionary knows a word, and what it would offer instead. Words are UTF-8.
 class SpellChecker {
