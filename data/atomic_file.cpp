@@ -18,11 +18,23 @@ std::string read_whole_file(const std::filesystem::path& path) {
     return platform::read_file(path);
 }
 
-// Moves the file to the first of <file>.bak, <file>.bak2, ... that nothing occupies. False when
-// it had to stay (a folder it may not leave, a lock on Windows); a file already gone is no loss.
-// A folder in the file's place is nobody's edits and no place to write either: it stays.
-bool move_aside_to_backup(const fs::path& path) {
+fs::path next_backup_path(const fs::path& path) {
     constexpr int MAX_BACKUPS = 1000;
+    std::error_code error;
+    for (int number = 1; number <= MAX_BACKUPS; ++number) {
+        fs::path backup = path;
+        backup += number == 1 ? std::string(".bak") : ".bak" + std::to_string(number);
+        if (fs::symlink_status(backup, error).type() == fs::file_type::not_found) {
+            return backup;
+        }
+    }
+    return {};
+}
+
+// False when the file had to stay (a folder it may not leave, a lock on Windows); a file already
+// gone is no loss. A folder in the file's place is nobody's edits and no place to write either:
+// it stays.
+bool move_aside_to_backup(const fs::path& path) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
     if (status.type() == fs::file_type::not_found) {
@@ -31,14 +43,8 @@ bool move_aside_to_backup(const fs::path& path) {
     if (error || fs::is_directory(status)) {
         return false;
     }
-    for (int number = 1; number <= MAX_BACKUPS; ++number) {
-        fs::path backup = path;
-        backup += number == 1 ? std::string(".bak") : ".bak" + std::to_string(number);
-        if (fs::symlink_status(backup, error).type() == fs::file_type::not_found) {
-            return platform::rename_without_replacing(path, backup, error);
-        }
-    }
-    return false;
+    const fs::path backup = next_backup_path(path);
+    return !backup.empty() && platform::rename_without_replacing(path, backup, error);
 }
 
 } // namespace quorvane

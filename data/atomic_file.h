@@ -14,6 +14,10 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view b
 // Reads a whole file as bytes. Throws std::system_error.
 std::string read_whole_file(const std::filesystem::path& path);
 
+// The first of <file>.bak, <file>.bak2, ... that nothing occupies: where move_aside_to_backup
+// would put the file now. Empty when all are taken.
+std::filesystem::path next_backup_path(const std::filesystem::path& path);
+
 // Moves a file that could not be read out of the way of a save, to the first free name of
 // <file>.bak, <file>.bak2, ...: nothing in it is lost. True when nothing is at path any more;
 // a folder there stays, as does a file the system will not let go.
