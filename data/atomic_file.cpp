@@ -36,15 +36,28 @@ fs::path next_backup_path(const fs::path& path) {
 // it stays.
 bool move_aside_to_backup(const fs::path& path) {
     std::error_code error;
+    return move_aside_to_backup(path, error);
+}
+
+bool move_aside_to_backup(const fs::path& path, std::error_code& error) {
     const fs::file_status status = fs::symlink_status(path, error);
     if (status.type() == fs::file_type::not_found) {
+        error.clear();
         return true;
     }
-    if (error || fs::is_directory(status)) {
+    if (error) {
+        return false;
+    }
+    if (fs::is_directory(status)) {
+        error = std::make_error_code(std::errc::is_a_directory);
         return false;
     }
     const fs::path backup = next_backup_path(path);
-    return !backup.empty() && platform::rename_without_replacing(path, backup, error);
+    if (backup.empty()) {
+        error = std::make_error_code(std::errc::file_exists);
+        return false;
+    }
+    return platform::rename_without_replacing(path, backup, error);
 }
 
 } // namespace quorvane

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace quorvane {
 
@@ -22,5 +23,7 @@ std::filesystem::path next_backup_path(const std::filesystem::path& path);
 // <file>.bak, <file>.bak2, ...: nothing in it is lost. True when nothing is at path any more;
 // a folder there stays, as does a file the system will not let go.
 bool move_aside_to_backup(const std::filesystem::path& path);
+// The same, with the system's reason when the file had to stay.
+bool move_aside_to_backup(const std::filesystem::path& path, std::error_code& error);
 
 } // namespace quorvane

@@ -6,19 +6,34 @@
 
 namespace quorvane {
 
-RowStep apply_row_change(Rows& rows, const RowChange& change) {
-    if (std::ranges::any_of(change, [&](const TargetChange& c) { return c.row >= rows.size(); })) {
+RowStep apply_row_change(MarkedRows marked, const RowChange& change) {
+    if (std::ranges::any_of(change, [&](const RowEdit& c) {
+            return c.row >= marked.rows.size() || c.row >= marked.checked.size();
+        })) {
         throw std::out_of_range("row change beyond the last row");
     }
     RowStep step;
-    for (const TargetChange& c : change) {
-        RowText& target = rows[c.row].Target;
-        if (target == c.target.view()) {
+    for (const RowEdit& c : change) {
+        RowText& target = marked.rows[c.row].Target;
+        const bool new_text = c.target && !(target == c.target->view());
+        const bool new_mark = c.checked && marked.checked[c.row] != *c.checked;
+        if (!new_text && !new_mark) {
             continue;
         }
-        step.undo.push_back({c.row, target});
-        step.redo.push_back(c);
-        target = c.target;
+        RowEdit undo{c.row, std::nullopt, std::nullopt};
+        RowEdit redo{c.row, std::nullopt, std::nullopt};
+        if (new_text) {
+            undo.target = target;
+            redo.target = *c.target;
+            target = *c.target;
+        }
+        if (new_mark) {
+            undo.checked = !*c.checked;
+            redo.checked = *c.checked;
+            marked.checked[c.row] = *c.checked;
+        }
+        step.undo.push_back(std::move(undo));
+        step.redo.push_back(std::move(redo));
     }
     // Undone last change first, so a row listed twice ends as it began.
     std::ranges::reverse(step.undo);
@@ -29,7 +44,7 @@ RowChange reset_change(const Rows& base_rows) {
     RowChange change;
     change.reserve(base_rows.size());
     for (std::size_t row = 0; row < base_rows.size(); ++row) {
-        change.push_back({row, base_rows[row].Target});
+        change.push_back({row, base_rows[row].Target, false});
     }
     return change;
 }

@@ -1,85 +1,48 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/user_overlay.h"
 
-#include "data/atomic_file.h"
 #include "data/overlay.h"
-#include "data/platform/native_file.h"
 #include "data/text.h"
 
+#include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 namespace quorvane {
 
-namespace fs = std::filesystem;
-
-namespace {
-
-// Removes the file, or a link in its place; a folder of that name stays.
-bool delete_file(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (status.type() == fs::file_type::not_found) {
-        return true;
-    }
-    if (error || fs::is_directory(status)) {
-        return false;
-    }
-    return platform::remove_file(path, error);
-}
-
-} // namespace
-
-UserOverlay::UserOverlay(fs::path path) : path_(std::move(path)) {}
+UserOverlay::UserOverlay(std::filesystem::path path) : file_(std::move(path)) {}
 
 OverlayLoad UserOverlay::load(Rows& rows) {
-    std::error_code error;
-    if (!fs::exists(path_, error) && !error) {
-        found_unusable_ = false;
-        return OverlayLoad::NoFile;
+    const std::optional<std::string> content = file_.read();
+    if (!content) {
+        return file_.found_unusable() ? OverlayLoad::Unusable : OverlayLoad::NoFile;
     }
-    try {
-        return load_content(rows, read_whole_file(path_));
-    } catch (const std::system_error&) {
-        found_unusable_ = true;
-        return OverlayLoad::Unusable;
-    }
+    return load_content(rows, *content);
 }
 
 // A file that names no row at all is not taken for a file of this table: masked with another
 // key it still decodes, into lines of noise that look like entries.
 OverlayLoad UserOverlay::load_content(Rows& rows, std::string_view content) {
     if (trimmed(content).empty()) {
-        found_unusable_ = false;
+        file_.take(true);
         return OverlayLoad::NoFile;
     }
-    found_unusable_ = apply_overlay_content(rows, content) == 0;
-    return found_unusable_ ? OverlayLoad::Unusable : OverlayLoad::Applied;
+    const bool usable = apply_overlay_content(rows, content) != 0;
+    file_.take(usable, std::string(OVERLAY_NAMES_NO_ROW));
+    return usable ? OverlayLoad::Applied : OverlayLoad::Unusable;
 }
 
 OverlaySave UserOverlay::save(const Rows& rows, const Rows& base_rows) {
+    if (!has_changes(rows, base_rows)) {
+        return file_.remove();
+    }
+    std::string content;
     try {
-        if (!has_changes(rows, base_rows)) {
-            if (found_unusable_) {
-                return OverlaySave::Kept;
-            }
-            return delete_file(path_) ? OverlaySave::Deleted : OverlaySave::Failed;
-        }
-        if (found_unusable_ && !move_aside_to_backup(path_)) {
-            return OverlaySave::Kept;
-        }
-        found_unusable_ = false; // moved aside: what is at the path now is this run's own
-        write_file_atomically(path_, encode_overlay(rows));
-        return OverlaySave::Written;
+        content = encode_overlay(rows);
     } catch (...) {
         return OverlaySave::Failed;
     }
-}
-
-bool UserOverlay::discard() {
-    found_unusable_ = false;
-    return delete_file(path_);
+    return file_.write(content);
 }
 
 } // namespace quorvane

@@ -2,31 +2,27 @@
 #pragma once
 
 #include "translation_row.h"
+#include "user_file.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace quorvane {
 
-enum class OverlayLoad {
-    NoFile,   // nothing at the path (or an empty file)
-    Applied,  // read and decoded; its entries were laid over the rows
-    Unusable, // present, but unreadable, or none of its entries names a row
-};
+using OverlayLoad = FileLoad;
+using OverlaySave = FileSave;
 
-enum class OverlaySave { Written, Deleted, Kept, Failed };
-
-// The user's overlay file over one run: what was found there at start, and the saves and the
-// deletion after it. A file that was there but gave the rows nothing (unreadable, damaged,
-// masked with another key, or naming only keys the table lacks) holds edits nobody has seen: no
-// save deletes it, and the first save that would replace it moves it aside to the first free
-// name of <file>.bak, <file>.bak2, ... (and writes nothing when it cannot).
+// The user's overlay file over one run, kept by UserFile's rules. A file that decodes but names
+// no row of the table (masked with another key, it decodes into noise) counts as unusable too.
 class UserOverlay {
 public:
     explicit UserOverlay(std::filesystem::path path);
 
-    const std::filesystem::path& path() const { return path_; }
-    bool found_unusable() const { return found_unusable_; }
+    const std::filesystem::path& path() const { return file_.path(); }
+    bool found_unusable() const { return file_.found_unusable(); }
+    // Why the file found at start gave nothing, or why the last save failed.
+    const std::string& failure() const { return file_.failure(); }
 
     // Lays the file over the rows. Never throws.
     OverlayLoad load(Rows& rows);
@@ -34,16 +30,19 @@ public:
     OverlayLoad load_content(Rows& rows, std::string_view content);
 
     // Writes the rows atomically, or deletes the file when nothing differs from base_rows.
-    // Never throws; the result is only for callers that want to know.
+    // Never throws.
     OverlaySave save(const Rows& rows, const Rows& base_rows);
 
-    // Deletes the file, usable or not: the user threw its edits away. A folder of that name is
-    // not the file and stays. False when something is still there.
-    bool discard();
+    // The reset: deletes a file this run could read. One it could not stays, and the next save
+    // moves it aside. False when something is still there.
+    bool discard() { return file_.discard(); }
 
 private:
-    std::filesystem::path path_;
-    bool found_unusable_ = false;
+    UserFile file_;
 };
+
+// Said of an overlay that gave the rows nothing although it decoded.
+inline constexpr std::string_view OVERLAY_NAMES_NO_ROW =
+    "the file is damaged, masked with another key, or names no row of the table";
 
 } // namespace quorvane

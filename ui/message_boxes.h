@@ -13,8 +13,11 @@ public:
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
-    // Yes is the default button; closing the box without an answer counts as no.
-    virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The button that Enter presses. A question whose default is no guards against a loss.
+    enum class Default { Yes, No };
+    // Closing the box without an answer counts as no.
+    virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text,
+                            Default default_answer) = 0;
 };
 
 } // namespace quorvane

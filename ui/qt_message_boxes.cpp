@@ -29,11 +29,14 @@ void QtMessageBoxes::error(QWidget* parent, const QString& title, const QString&
     show_acknowledge_box(QMessageBox::Critical, parent, title, text);
 }
 
-bool QtMessageBoxes::ask_yes_no(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+bool QtMessageBoxes::ask_yes_no(QWidget* parent, const QString& title, const QString& text,
+                                Default default_answer) {
+    const bool yes_default = default_answer == Default::Yes;
+    QMessageBox box(yes_default ? QMessageBox::Question : QMessageBox::Warning, title, text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Ano"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Ne"));
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(yes_default ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Yes);

@@ -59,11 +59,17 @@ QString problems_tooltip(const TranslationRow& row) {
 const QColor RowModel::MARKUP_PROBLEM_TEXT(0xc0, 0x00, 0x00);
 const QColor RowModel::EDITED_TEXT(0x1a, 0x3a, 0x8c);
 
-RowModel::RowModel(Rows& rows, const Rows* base_rows, QObject* parent)
-    : QAbstractTableModel(parent), rows_(rows), base_rows_(base_rows) {}
+RowModel::RowModel(WorkingState& state, QObject* parent)
+    : QAbstractTableModel(parent), state_(state) {
+    state_.add_observer(*this);
+}
+
+RowModel::~RowModel() {
+    state_.remove_observer(*this);
+}
 
 int RowModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(state_.size());
 }
 
 int RowModel::columnCount(const QModelIndex& parent) const {
@@ -75,7 +81,7 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const auto position = static_cast<std::size_t>(index.row());
-    const TranslationRow& row = rows_[position];
+    const TranslationRow& row = state_.rows()[position];
     const bool translation = index.column() == static_cast<int>(Column::Translation);
     switch (role) {
     case Qt::DisplayRole:
@@ -110,8 +116,7 @@ QVariant RowModel::translation_colour(const TranslationRow& row, std::size_t pos
     if (!row_markup_problems(row).empty()) {
         return QBrush(MARKUP_PROBLEM_TEXT);
     }
-    if (base_rows_ != nullptr && position < base_rows_->size() &&
-        (*base_rows_)[position].Target != row.Target) {
+    if (state_.is_changed(position)) {
         return QBrush(EDITED_TEXT);
     }
     return {};
@@ -121,30 +126,23 @@ QModelIndex RowModel::index_of(std::size_t row, Column column) const {
     return index(static_cast<int>(row), static_cast<int>(column));
 }
 
-RowStep RowModel::apply_change(const RowChange& change, bool whole_table) {
+void RowModel::rows_about_to_change(bool whole_table) {
     if (whole_table) {
         beginResetModel();
-        try {
-            RowStep step = apply_row_change(rows_, change);
-            endResetModel();
-            return step;
-        } catch (...) {
-            endResetModel();
-            throw;
-        }
     }
-    RowStep step = apply_row_change(rows_, change);
+}
+
+void RowModel::rows_changed(const RowStep& step, bool whole_table) {
+    if (whole_table) {
+        endResetModel();
+        return;
+    }
     if (!step.empty()) {
-        const auto [first, last] = std::ranges::minmax(step.redo, {}, &TargetChange::row);
+        const auto [first, last] = std::ranges::minmax(step.redo, {}, &RowEdit::row);
         emit dataChanged(index_of(first.row, Column::Translation),
                          index_of(last.row, Column::Translation),
                          {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole});
     }
-    return step;
-}
-
-void RowModel::set_target(std::size_t row, const RowText& text) {
-    apply_change({{row, text}}, false);
 }
 
 void RowModel::reset_rows() {

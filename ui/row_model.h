@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "data/row_change.h"
-#include "data/translation_row.h"
+#include "data/working_state.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -13,8 +12,8 @@ namespace quorvane {
 // The working rows as a two-column table. An item's row number is the row's position in the
 // list, which is the row's identity for every command. A translation whose game markup does
 // not match its original is drawn red and tells why in its tooltip; one the user changed from
-// its base row is drawn dark blue.
-class RowModel : public QAbstractTableModel {
+// its base row is drawn dark blue. It follows every change of the state it shows.
+class RowModel : public QAbstractTableModel, private StateObserver {
     Q_OBJECT
 
 public:
@@ -23,8 +22,9 @@ public:
     static const QColor MARKUP_PROBLEM_TEXT;
     static const QColor EDITED_TEXT;
 
-    // base_rows, when given, are the rows as loaded (same length and order), to tell edits.
-    explicit RowModel(Rows& rows, const Rows* base_rows = nullptr, QObject* parent = nullptr);
+    // The state must outlive the model.
+    explicit RowModel(WorkingState& state, QObject* parent = nullptr);
+    ~RowModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,20 +33,17 @@ public:
 
     QModelIndex index_of(std::size_t row, Column column) const;
 
-    // Carries out a change of the rows, which change only here while the model shows them. A
-    // whole-table change happens inside a model reset (selection and current item are lost);
-    // any other is announced as one dataChanged over the translation cells it spans.
-    RowStep apply_change(const RowChange& change, bool whole_table);
-    // Changes one row's translation and repaints only that cell.
-    void set_target(std::size_t row, const RowText& text);
     // Tells the views that every row may have changed (selection and current item are lost).
     void reset_rows();
 
 private:
+    // A whole-table change happens inside a model reset (selection and current item are lost);
+    // any other is announced as one dataChanged over the translation cells it spans.
+    void rows_about_to_change(bool whole_table) override;
+    void rows_changed(const RowStep& step, bool whole_table) override;
     QVariant translation_colour(const TranslationRow& row, std::size_t position) const;
 
-    Rows& rows_;            // not owned: the window's working rows
-    const Rows* base_rows_; // not owned; may be null
+    WorkingState& state_; // not owned
 };
 
 } // namespace quorvane

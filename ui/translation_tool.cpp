@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/translation_tool.h"
 
+#include "data/atomic_file.h"
 #include "data/markup.h"
 #include "data/overlay.h"
 #include "data/replace.h"
@@ -30,8 +31,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 #include <system_error>
@@ -56,6 +59,8 @@ const QString SEARCH_TITLE = QStringLiteral("Hledat");
 const QString NOTHING_FOUND = QStringLiteral("Nic dalšího nenalezeno.");
 const QString MARKUP_TITLE = QStringLiteral("Kontrola značek");
 const QString NO_MARKUP_PROBLEM = QStringLiteral("Žádný překlad nemá chybu ve značkách.");
+const QString ERROR_TITLE = QStringLiteral("Chyba");
+const QString NOTICE_TITLE = QStringLiteral("Upozornění");
 const QString HELP_TITLE = QStringLiteral("Nápověda");
 const QString HELP_TEXT = QStringLiteral(
     "Tento nástroj slouží k jednoduché úpravě textového překladu DLC 'War Sails' pro hru Mount & "
@@ -90,9 +95,41 @@ QString to_qstring(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString file_name_of(const fs::path& path) {
+    const std::u8string name = path.filename().u8string();
+    return QString::fromUtf8(reinterpret_cast<const char*>(name.data()),
+                             static_cast<qsizetype>(name.size()));
+}
+
+QString save_failure_text(const QString& file_name, const std::string& reason) {
+    return QStringLiteral("Úpravy se nepodařilo uložit do souboru %1:\n").arg(file_name) +
+           to_qstring(reason);
+}
+
+// What could not be read, that the file stays, and where it goes before it is written over.
+QString unusable_file_text(const fs::path& path, const std::string& system_reason,
+                           const QString& content_reason) {
+    const fs::path backup = next_backup_path(path);
+    return QStringLiteral("Soubor %1 se nepodařilo přečíst:\n").arg(file_name_of(path)) +
+           (system_reason.empty() ? content_reason : to_qstring(system_reason)) +
+           QStringLiteral("\n\nSoubor zůstane, jak je. Před prvním uložením úprav se přesune do "
+                          "%1.")
+               .arg(backup.empty() ? file_name_of(path) + QStringLiteral(".bak")
+                                   : file_name_of(backup));
+}
+
 std::string to_utf8(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+bool is_undo_key(const QKeyEvent& key) {
+    return key.matches(QKeySequence::Undo) || key.keyCombination() == (Qt::CTRL | Qt::Key_Z);
+}
+
+bool is_redo_key(const QKeyEvent& key) {
+    return key.matches(QKeySequence::Redo) || key.keyCombination() == (Qt::CTRL | Qt::Key_Y) ||
+           key.keyCombination() == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
 }
 
 // Drops input events: clicks and keys that waited while the window was busy.
@@ -119,14 +156,14 @@ private:
 
 TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_path,
                                  fs::path modules_base, MessageBoxes& boxes)
-    : QWidget(nullptr), boxes(boxes), overlay(user_overlay_path) {
+    : QWidget(nullptr), modules_base(std::move(modules_base)),
+      user_overlay_path(std::move(user_overlay_path)),
+      state(loaded_rows, this->user_overlay_path, user_review_path()), base_rows(state.base_rows()),
+      rows(state.rows()), boxes(boxes) {
     setWindowTitle(QStringLiteral("Quorvane – War Sails"));
     resize(INITIAL_WIDTH, INITIAL_HEIGHT);
-    this->modules_base = std::move(modules_base);
-    this->user_overlay_path = std::move(user_overlay_path);
-    base_rows = copy_rows(loaded_rows);
-    rows = copy_rows(loaded_rows);
     apply_user_overlay();
+    state.add_observer(*this);
     search_text.clear();
     search_pos = 0;
     _create_widgets();
@@ -138,6 +175,8 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
             &TranslationTool::save_at_session_end, Qt::DirectConnection);
 #endif
+    // Over the window, once it is up.
+    QTimer::singleShot(0, this, &TranslationTool::tell_about_unusable_files);
 }
 
 TranslationTool::~TranslationTool() {
@@ -197,6 +236,7 @@ QWidget* TranslationTool::create_toolbar() {
         search_entry->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x')) +
         SEARCH_FIELD_CHARACTERS * metrics.horizontalAdvance(QLatin1Char('0')));
     layout->addWidget(search_entry, 0, Qt::AlignVCenter);
+    search_entry->installEventFilter(this);
 
     layout->addSpacing(SEARCH_ITEM_GAP);
     add_button(QStringLiteral("Najít"), &TranslationTool::on_search,
@@ -215,7 +255,7 @@ QWidget* TranslationTool::create_table_area() {
     grid->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
     grid->setSpacing(0);
 
-    model = new RowModel(rows, &base_rows, this);
+    model = new RowModel(state, this);
     tree = new RowView(area);
     tree->setModel(model);
     auto* vertical = new QScrollBar(Qt::Vertical, area);
@@ -273,39 +313,101 @@ std::optional<std::size_t> TranslationTool::get_selected_index() const {
 }
 
 void TranslationTool::update_translation(std::size_t row, const RowText& text) {
-    change_rows({{row, text}}, false);
+    state.change({{row, text}});
 }
 
-void TranslationTool::change_rows(const RowChange& change, bool whole_table) {
-    history.record({write_rows(change, whole_table), whole_table});
-}
-
-RowStep TranslationTool::write_rows(const RowChange& change, bool whole_table) {
-    RowStep step = model->apply_change(change, whole_table);
-    for (const TargetChange& changed : step.redo) {
-        search_index.update_target(changed.row, changed.target);
+void TranslationTool::rows_changed(const RowStep& step, bool) {
+    for (const RowEdit& changed : step.redo) {
+        if (changed.target) {
+            search_index.update_target(changed.row, *changed.target);
+        }
     }
-    return step;
 }
 
 bool TranslationTool::has_changes() const {
-    return quorvane::has_changes(rows, base_rows);
+    return state.has_changes();
 }
 
 void TranslationTool::apply_user_overlay() {
-    overlay.load(rows);
+    state.load_files();
 }
 
 void TranslationTool::save_user_overlay() {
-    overlay.save(rows, base_rows);
+    save_and_report(SaveMoment::Export);
+}
+
+bool TranslationTool::save_and_report(SaveMoment moment, QSessionManager* session) {
+    const SaveReport report = state.save();
+    if (!report.lost) {
+        return true;
+    }
+    const QString failure = save_failure_text(to_qstring(report.file_name), report.reason);
+    switch (moment) {
+    case SaveMoment::Export:
+    case SaveMoment::HistoryStep:
+        boxes.error(this, ERROR_TITLE, failure);
+        return true;
+    case SaveMoment::SessionEnd:
+#if QT_CONFIG(sessionmanager)
+        if (session == nullptr || !session->allowsInteraction()) {
+            return true;
+        }
+        break;
+#else
+        (void)session;
+        return true;
+#endif
+    case SaveMoment::Close:
+        break;
+    }
+    const bool lose = boxes.ask_yes_no(
+        this, ERROR_TITLE, failure + QStringLiteral("\n\nZavřít přesto a úpravy ztratit?"),
+        MessageBoxes::Default::No);
+#if QT_CONFIG(sessionmanager)
+    if (session != nullptr) {
+        if (!lose) {
+            session->cancel();
+        }
+        session->release();
+    }
+#endif
+    return lose;
+}
+
+void TranslationTool::tell_about_unusable_files() {
+    if (state.overlay_load() == FileLoad::Unusable) {
+        boxes.information(
+            this, NOTICE_TITLE,
+            unusable_file_text(state.overlay().path(), state.overlay().failure(),
+                               QStringLiteral("Soubor je poškozený, byl zapsán s jiným klíčem, "
+                                              "nebo žádný jeho řádek nepatří do této tabulky.")));
+    }
+    if (state.review_load() == FileLoad::Unusable) {
+        boxes.information(this, NOTICE_TITLE,
+                          unusable_file_text(state.review().path(), state.review().failure(),
+                                             QStringLiteral("Není to text v kódování UTF-8.")));
+    }
 }
 
 // The same save as a close's; the window stays, as the session's end takes it down anyway, and
 // one closed already has saved.
-void TranslationTool::save_at_session_end() {
+void TranslationTool::save_at_session_end(QSessionManager& session) {
     if (!closing) {
-        save_user_overlay();
+        save_and_report(SaveMoment::SessionEnd, &session);
     }
+}
+
+// The search field claims Ctrl+Z and Ctrl+Y even with nothing to undo, and it holds the focus
+// from the start: left unclaimed, the keys reach the table's history instead.
+bool TranslationTool::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == search_entry && event->type() == QEvent::ShortcutOverride) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if ((is_undo_key(key) && !search_entry->isUndoAvailable()) ||
+            (is_redo_key(key) && !search_entry->isRedoAvailable())) {
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TranslationTool::closeEvent(QCloseEvent* event) {
@@ -320,11 +422,10 @@ void TranslationTool::on_close() {
         close_after_export = true;
         return;
     }
-    if (closing) {
+    if (closing || !save_and_report(SaveMoment::Close)) {
         return;
     }
     closing = true;
-    save_user_overlay();
     deleteLater();
 }
 
@@ -428,11 +529,10 @@ void TranslationTool::on_search_next() {
 }
 
 void TranslationTool::on_reset_original() {
-    if (!boxes.ask_yes_no(this, RESET_TITLE, RESET_QUESTION)) {
+    if (!boxes.ask_yes_no(this, RESET_TITLE, RESET_QUESTION, MessageBoxes::Default::Yes)) {
         return;
     }
-    overlay.discard();
-    change_rows(reset_change(base_rows), true);
+    state.reset();
 }
 
 void TranslationTool::show_help() {
@@ -459,7 +559,8 @@ void TranslationTool::export_modules() {
         outcome = quorvane::run_export(
             {source, target}, rows,
             [this](std::string_view title, std::string_view text) {
-                return boxes.ask_yes_no(this, to_qstring(title), to_qstring(text));
+                return boxes.ask_yes_no(this, to_qstring(title), to_qstring(text),
+                                        MessageBoxes::Default::Yes);
             },
             &progress);
         const bool worked = progress.isVisible();
@@ -498,7 +599,10 @@ void TranslationTool::on_replace() {
                 &TranslationTool::replace_all);
         // Without a window manager to do it, nothing would give the keys back to the window,
         // and Ctrl+Z right after "Nahradit vše" would go nowhere.
-        connect(replace_dialog, &QDialog::finished, this, [this] { activateWindow(); });
+        connect(replace_dialog, &QDialog::finished, this, [this] {
+            activateWindow();
+            tree->setFocus(Qt::OtherFocusReason);
+        });
     }
     // The rows may have changed since the dialog was last open.
     count_replace();
@@ -518,39 +622,53 @@ void TranslationTool::replace_all() {
         return;
     }
     const ReplacePlan plan = plan_replace(rows, query);
-    change_rows(plan.change, false);
+    state.change(plan.change);
     replace_dialog->show_replaced(plan.occurrences, plan.rows);
 }
 
-bool TranslationTool::text_field_has_focus() const {
+bool TranslationTool::text_field_takes(bool undo) const {
     const QWidget* focus = QApplication::focusWidget();
-    return qobject_cast<const QLineEdit*>(focus) != nullptr ||
-           qobject_cast<const QTextEdit*>(focus) != nullptr ||
-           qobject_cast<const QPlainTextEdit*>(focus) != nullptr ||
-           qobject_cast<const QAbstractSpinBox*>(focus) != nullptr;
+    if (const auto* line = qobject_cast<const QLineEdit*>(focus)) {
+        return undo ? line->isUndoAvailable() : line->isRedoAvailable();
+    }
+    const QTextDocument* document = nullptr;
+    if (const auto* text = qobject_cast<const QTextEdit*>(focus)) {
+        document = text->document();
+    } else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus)) {
+        document = plain->document();
+    }
+    if (document != nullptr) {
+        return undo ? document->isUndoAvailable() : document->isRedoAvailable();
+    }
+    return qobject_cast<const QAbstractSpinBox*>(focus) != nullptr;
 }
 
 void TranslationTool::on_undo() {
-    if (text_field_has_focus()) {
+    if (text_field_takes(true)) {
         return;
     }
-    if (const HistoryStep* step = history.undo()) {
+    if (const HistoryStep* step = state.undo()) {
         show_history_step(*step, step->rows.undo);
     }
 }
 
 void TranslationTool::on_redo() {
-    if (text_field_has_focus()) {
+    if (text_field_takes(false)) {
         return;
     }
-    if (const HistoryStep* step = history.redo()) {
+    if (const HistoryStep* step = state.redo()) {
         show_history_step(*step, step->rows.redo);
     }
 }
 
+// A step over the whole table undoes or redoes the reset, which had changed the files at once:
+// they follow at once too, or a crash before the close would lose every edit it brought back.
 void TranslationTool::show_history_step(const HistoryStep& step, const RowChange& applied) {
-    write_rows(applied, step.whole_table);
-    if (applied.size() == 1 && !step.whole_table) {
+    if (step.whole_table) {
+        save_and_report(SaveMoment::HistoryStep);
+        return;
+    }
+    if (applied.size() == 1) {
         select_found_row(applied.front().row);
     }
 }

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "data/row_history.h"
 #include "data/search_index.h"
 #include "data/spell_check.h"
-#include "data/translation_row.h"
-#include "data/user_overlay.h"
+#include "data/working_state.h"
 
 #include <QWidget>
 #include <cstddef>
@@ -16,6 +14,7 @@
 
 class QLineEdit;
 class QMenu;
+class QSessionManager;
 
 namespace quorvane {
 
@@ -27,7 +26,7 @@ class RowModel;
 class RowView;
 
 // The main window. It holds all state of a run and implements every user command.
-class TranslationTool : public QWidget {
+class TranslationTool : public QWidget, private StateObserver {
     Q_OBJECT
 
 public:
@@ -38,13 +37,14 @@ public:
                     std::filesystem::path modules_base, MessageBoxes& boxes);
     ~TranslationTool() override;
 
-    // Run state, named as the commands speak of it. base_rows never changes after
-    // construction; rows changes only through the overlay at start, and after that through
-    // change_rows (edits, the replace, the reset) and the history's undo and redo.
+    // Run state, named as the commands speak of it. All of it lives in state: base_rows never
+    // changes after construction; rows changes only through the overlay at start, and after
+    // that through state's one path for changes (edits, marks, the replace, the reset, undo).
     std::filesystem::path modules_base;
     std::filesystem::path user_overlay_path;
-    Rows base_rows;
-    Rows rows;
+    WorkingState state;
+    const Rows& base_rows;
+    const Rows& rows;
     std::string search_text;
     std::size_t search_pos = 0;
     QLineEdit* search_entry = nullptr;
@@ -61,8 +61,12 @@ public:
         return modules_base / USER_DICTIONARY_FILE_NAME;
     }
 
+    // The checked marks, kept beside the overlay.
+    std::filesystem::path user_review_path() const { return modules_base / REVIEW_FILE_NAME; }
+
     bool has_changes() const;
     void apply_user_overlay();
+    // Saves the overlay and the review file; a failure is told to the user (see save_and_report).
     void save_user_overlay();
 
     void on_close();
@@ -92,35 +96,41 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // When a save happens, which decides how a failure is told.
+    enum class SaveMoment { Close, Export, SessionEnd, HistoryStep };
+    // Saves both files and tells the user when some of the run's work did not reach them. At
+    // close and at the session's end the user decides whether to go on without it: false means
+    // stay (and the session's end is cancelled).
+    bool save_and_report(SaveMoment moment, QSessionManager* session = nullptr);
+    // Tells, once, of a file found at start that could not be used and is kept aside.
+    void tell_about_unusable_files();
+
     void _create_widgets();
     QWidget* create_toolbar();
     QWidget* create_table_area();
     void create_context_menu();
     void create_shortcuts();
-    // The one way the rows change after start: the model, the search's lowercase copies and the
-    // history all follow. write_rows leaves the history alone, for undo and redo.
-    void change_rows(const RowChange& change, bool whole_table);
-    RowStep write_rows(const RowChange& change, bool whole_table);
+    void rows_changed(const RowStep& step, bool whole_table) override;
     void show_history_step(const HistoryStep& step, const RowChange& applied);
-    bool text_field_has_focus() const;
+    // A text field with the keyboard focus and something of its own to undo (or redo) takes the
+    // key; otherwise the table's history does.
+    bool text_field_takes(bool undo) const;
     void count_replace();
     void jump_to_markup_problem(bool backwards);
     void select_found_row(std::size_t row);
     void export_modules();
     void show_export_outcome(const ExportOutcome& outcome);
     void receive_held_close_request();
-    void save_at_session_end();
+    void save_at_session_end(QSessionManager& session);
     void check_spelling_in(EditDialog& dialog);
 
     MessageBoxes& boxes;
     RowModel* model = nullptr;
     SearchIndex search_index;
-    RowHistory history;
     ReplaceDialog* replace_dialog = nullptr; // made at the first Ctrl+H, kept for the run
-    // The overlay file, and whether the one found at start gave the rows anything.
-    UserOverlay overlay;
     // Both loaded when the first dialog opens, so that they never slow down the start.
     const SpellChecker* dictionary = nullptr;
     bool dictionary_failed = false;

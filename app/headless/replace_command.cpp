@@ -3,10 +3,8 @@
 // saved with the window's rules, for fixing a term in a batch.
 #include "commands.h"
 #include "data/atomic_file.h"
-#include "data/overlay.h"
 #include "data/replace.h"
-#include "data/row_change.h"
-#include "data/user_overlay.h"
+#include "data/working_state.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -67,16 +65,6 @@ bool overlay_readable(const std::filesystem::path& path) {
     }
 }
 
-bool saved(UserOverlay& overlay, const Rows& rows, const Rows& base_rows) {
-    const OverlaySave result = overlay.save(rows, base_rows);
-    const bool written_as_asked = result != OverlaySave::Failed &&
-                                  (result != OverlaySave::Kept || !has_changes(rows, base_rows));
-    if (!written_as_asked) {
-        std::cerr << "cannot write the overlay file " << overlay.path().string() << "\n";
-    }
-    return written_as_asked;
-}
-
 } // namespace
 
 int replace_command(Args args) {
@@ -89,12 +77,13 @@ int replace_command(Args args) {
     if (!rows || !overlay_readable(parsed->overlay)) {
         return 1;
     }
-    const Rows base_rows = copy_rows(*rows);
-    UserOverlay overlay(parsed->overlay);
-    overlay.load(*rows);
-    const ReplacePlan plan = plan_replace(*rows, parsed->query);
-    apply_row_change(*rows, plan.change);
-    if (!saved(overlay, *rows, base_rows)) {
+    WorkingState state(*rows, parsed->overlay);
+    rows.reset();
+    state.load_files();
+    const ReplacePlan plan = plan_replace(state.rows(), parsed->query);
+    state.change(plan.change);
+    if (state.save().lost) {
+        std::cerr << "cannot write the overlay file " << parsed->overlay.string() << "\n";
         return 1;
     }
     std::cout << plan.occurrences << ' ' << plan.rows << '\n' << std::flush;

@@ -281,16 +281,27 @@ TEST(UnusableOverlay, AnotherKeyDecodesIntoLinesThatLookLikeEntries) {
     EXPECT_FALSE(decode_overlay_to_dict(encode_overlay_with_key(rows, other_key())).empty());
 }
 
-TEST_F(SaveUserOverlay, DiscardDeletesEvenAFileItCouldNotRead) {
+// The reset throws away the edits the user has seen; a file that gave the rows nothing may hold
+// edits of another build or key, so it stays and is moved aside at the next save, as ever.
+TEST_F(SaveUserOverlay, DiscardKeepsAFileItCouldNotRead) {
     write_file(file(), "damaged");
     UserOverlay overlay(file());
     Rows rows = BASE;
     ASSERT_EQ(overlay.load(rows), OverlayLoad::Unusable);
+    EXPECT_FALSE(overlay.discard());
+    EXPECT_EQ(read_file(file()), "damaged");
+    EXPECT_TRUE(overlay.found_unusable());
+    EXPECT_EQ(overlay.save(changed(), BASE), OverlaySave::Written);
+    EXPECT_EQ(read_file(file().string() + ".bak"), "damaged");
+}
+
+TEST_F(SaveUserOverlay, DiscardDeletesAFileItRead) {
+    write_file(file(), encode_overlay(changed()));
+    UserOverlay overlay(file());
+    Rows rows = BASE;
+    ASSERT_EQ(overlay.load(rows), OverlayLoad::Applied);
     EXPECT_TRUE(overlay.discard());
     EXPECT_FALSE(fs::exists(file()));
-    EXPECT_FALSE(overlay.found_unusable());
-    EXPECT_EQ(overlay.save(changed(), BASE), OverlaySave::Written);
-    EXPECT_FALSE(fs::exists(file().string() + ".bak")) << "nothing was left to move aside";
 }
 
 TEST_F(SaveUserOverlay, FolderOfTheFilesNameIsNeitherDeletedNorMoved) {

@@ -134,8 +134,8 @@ TEST(PlanReplace, TextsWithoutBracesNeverBreakTheMarkupOfTheSampleTable) {
                     const ReplaceQuery query{find, replacement, match_case, words};
                     const ReplacePlan plan = plan_replace(rows, query);
                     changed_rows += plan.change.size();
-                    for (const TargetChange& c : plan.change) {
-                        EXPECT_EQ(problems_added(rows[c.row], c.target),
+                    for (const RowEdit& c : plan.change) {
+                        EXPECT_EQ(problems_added(rows[c.row], *c.target),
                                   std::vector<MarkupProblem>{})
                             << "row " << c.row << ", find '" << find << "', replacement '"
                             << replacement << "'";

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/replace.h"
 #include "data/row_change.h"
-#include "data/row_history.h"
+#include "data/working_state.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,36 +18,10 @@ const Rows BASE = {
     {"k::3", "Drop anchor", "Spustit kotvu"},
 };
 
-// The working rows with an edit of their own, as after a few commands.
-Rows edited_rows() {
-    Rows rows = BASE;
-    rows[2].Target = "Kotvu dolů";
-    return rows;
-}
-
-// Every change goes through here, as in the window: applied, then recorded.
-void change(Rows& rows, RowHistory& history, const RowChange& c, bool whole_table = false) {
-    history.record({apply_row_change(rows, c), whole_table});
-}
-
-void undo(Rows& rows, RowHistory& history) {
-    const HistoryStep* step = history.undo();
-    ASSERT_NE(step, nullptr);
-    apply_row_change(rows, step->rows.undo);
-}
-
-void redo(Rows& rows, RowHistory& history) {
-    const HistoryStep* step = history.redo();
-    ASSERT_NE(step, nullptr);
-    apply_row_change(rows, step->rows.redo);
-}
-
-struct StepCase {
-    const char* name;
-    std::function<RowChange(const Rows&)> command;
-    bool whole_table;
-    std::vector<std::string> targets_after;
-    friend void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+// A state whose working rows carry an edit of their own, as after a few commands.
+class EditedState : public WorkingState {
+public:
+    EditedState() : WorkingState(BASE) { change({{2, "Kotvu dolů"}}); }
 };
 
 std::vector<std::string> targets(const Rows& rows) {
@@ -58,112 +32,163 @@ std::vector<std::string> targets(const Rows& rows) {
     return texts;
 }
 
+// What the observers were told: every step's redo, and whether it spanned the whole table.
+class Recorder : public StateObserver {
+public:
+    std::vector<std::string> events;
+    void rows_about_to_change(bool whole_table) override {
+        events.push_back(whole_table ? "begin whole" : "begin");
+    }
+    void rows_changed(const RowStep& step, bool whole_table) override {
+        events.push_back((whole_table ? "whole " : "rows ") + std::to_string(step.redo.size()));
+    }
+};
+
+struct StepCase {
+    const char* name;
+    std::function<void(WorkingState&)> command;
+    std::vector<std::string> targets_after;
+    std::vector<bool> checked_after;
+    friend void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+};
+
 class HistoryStepKind : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(HistoryStepKind, IsOneStepThatUndoesAndRedoes) {
     const StepCase& c = GetParam();
-    Rows rows = edited_rows();
-    RowHistory history;
-    change(rows, history, c.command(rows), c.whole_table);
-    EXPECT_EQ(targets(rows), c.targets_after);
-    ASSERT_TRUE(history.can_undo());
+    EditedState state;
+    state.change({{0, std::nullopt, true}}); // a mark the reset takes too
+    const Rows before = copy_rows(state.rows());
+    const std::vector<bool> marks_before = state.checked();
+    while (state.undo() != nullptr) {
+    }
+    while (state.redo() != nullptr) {
+    }
+    c.command(state);
+    EXPECT_EQ(targets(state.rows()), c.targets_after);
+    EXPECT_EQ(state.checked(), c.checked_after);
 
-    undo(rows, history);
-    EXPECT_EQ(rows, edited_rows());
-    EXPECT_FALSE(history.can_undo());
-    EXPECT_TRUE(history.can_redo());
-    EXPECT_EQ(history.redo()->whole_table, c.whole_table);
-    apply_row_change(rows, history.undo()->rows.undo); // back, as redo left it
-    EXPECT_EQ(rows, edited_rows());
-
-    redo(rows, history);
-    EXPECT_EQ(targets(rows), c.targets_after);
-    EXPECT_FALSE(history.can_redo());
+    ASSERT_NE(state.undo(), nullptr);
+    EXPECT_EQ(state.rows(), before);
+    EXPECT_EQ(state.checked(), marks_before);
+    ASSERT_NE(state.redo(), nullptr);
+    EXPECT_EQ(targets(state.rows()), c.targets_after);
+    EXPECT_EQ(state.checked(), c.checked_after);
+    EXPECT_FALSE(state.can_redo());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, HistoryStepKind,
     ::testing::Values(StepCase{"Save",
-                               [](const Rows&) {
-                                   return RowChange{{0, "Loď!"}};
+                               [](WorkingState& s) {
+                                   s.change({{0, "Loď!"}});
                                },
-                               false,
-                               {"Loď!", "Napnout plachty", "Kotvu dolů"}},
+                               {"Loď!", "Napnout plachty", "Kotvu dolů"},
+                               {true, false, false}},
                       StepCase{"CopyOriginalToTranslation",
-                               [](const Rows& rows) {
-                                   return RowChange{{1, rows[1].Source}};
+                               [](WorkingState& s) {
+                                   s.change({{1, s.rows()[1].Source}});
                                },
-                               false,
-                               {"Loď na obzoru", "Raise the sails", "Kotvu dolů"}},
-                      StepCase{"ReplaceAllIsOneStepForAllRows",
-                               [](const Rows& rows) {
-                                   return plan_replace(rows, {"o", "0", false, false}).change;
+                               {"Loď na obzoru", "Raise the sails", "Kotvu dolů"},
+                               {true, false, false}},
+                      StepCase{
+                          "ReplaceAllIsOneStepForAllRows",
+                          [](WorkingState& s) {
+                              s.change(plan_replace(s.rows(), {"o", "0", false, false}).change);
+                          },
+                          {"L0ď na 0bz0ru", "Napn0ut plachty", "K0tvu d0lů"},
+                          {true, false, false}},
+                      StepCase{"MarkAsChecked",
+                               [](WorkingState& s) {
+                                   s.change({{1, std::nullopt, true}});
                                },
-                               false,
-                               {"L0ď na 0bz0ru", "Napn0ut plachty", "K0tvu d0lů"}},
-                      StepCase{"ResetBringsEveryRowBackOnUndo",
-                               [](const Rows&) { return reset_change(BASE); },
-                               true,
-                               {"Loď na obzoru", "Napnout plachty", "Spustit kotvu"}}),
+                               {"Loď na obzoru", "Napnout plachty", "Kotvu dolů"},
+                               {true, true, false}},
+                      StepCase{"SaveAndMarkIsOneStep",
+                               [](WorkingState& s) {
+                                   s.change({{2, "Zakotvit", true}});
+                               },
+                               {"Loď na obzoru", "Napnout plachty", "Zakotvit"},
+                               {true, false, true}},
+                      StepCase{"ResetBringsEveryRowAndMarkBackOnUndo",
+                               [](WorkingState& s) { s.reset(); },
+                               {"Loď na obzoru", "Napnout plachty", "Spustit kotvu"},
+                               {false, false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RowHistory, StepsUndoInTheReverseOrder) {
-    Rows rows = BASE;
-    RowHistory history;
-    change(rows, history, {{0, "a"}});
-    change(rows, history, {{0, "b"}, {1, "c"}});
-    change(rows, history, reset_change(BASE), true);
-    undo(rows, history);
-    EXPECT_EQ(targets(rows), (std::vector<std::string>{"b", "c", "Spustit kotvu"}));
-    undo(rows, history);
-    EXPECT_EQ(targets(rows), (std::vector<std::string>{"a", "Napnout plachty", "Spustit kotvu"}));
-    undo(rows, history);
-    EXPECT_EQ(rows, BASE);
-    EXPECT_EQ(history.undo(), nullptr);
-    redo(rows, history);
-    redo(rows, history);
-    EXPECT_EQ(targets(rows), (std::vector<std::string>{"b", "c", "Spustit kotvu"}));
+TEST(WorkingStateHistory, StepsUndoInTheReverseOrder) {
+    WorkingState state(BASE);
+    state.change({{0, "a"}});
+    state.change({{0, "b"}, {1, "c"}});
+    state.reset();
+    state.undo();
+    EXPECT_EQ(targets(state.rows()), (std::vector<std::string>{"b", "c", "Spustit kotvu"}));
+    state.undo();
+    EXPECT_EQ(targets(state.rows()),
+              (std::vector<std::string>{"a", "Napnout plachty", "Spustit kotvu"}));
+    state.undo();
+    EXPECT_EQ(state.rows(), BASE);
+    EXPECT_EQ(state.undo(), nullptr);
+    state.redo();
+    state.redo();
+    EXPECT_EQ(targets(state.rows()), (std::vector<std::string>{"b", "c", "Spustit kotvu"}));
 }
 
-TEST(RowHistory, NewChangeDropsWhatCouldBeRedone) {
-    Rows rows = BASE;
-    RowHistory history;
-    change(rows, history, {{0, "a"}});
-    change(rows, history, {{1, "b"}});
-    undo(rows, history);
-    ASSERT_TRUE(history.can_redo());
-    change(rows, history, {{2, "c"}});
-    EXPECT_FALSE(history.can_redo());
-    EXPECT_EQ(history.redo(), nullptr);
-    undo(rows, history);
-    undo(rows, history);
-    EXPECT_EQ(rows, BASE);
+TEST(WorkingStateHistory, NewChangeDropsWhatCouldBeRedone) {
+    WorkingState state(BASE);
+    state.change({{0, "a"}});
+    state.change({{1, "b"}});
+    state.undo();
+    ASSERT_TRUE(state.can_redo());
+    state.change({{2, "c"}});
+    EXPECT_FALSE(state.can_redo());
+    EXPECT_EQ(state.redo(), nullptr);
+    state.undo();
+    state.undo();
+    EXPECT_EQ(state.rows(), BASE);
 }
 
-TEST(RowHistory, ChangeThatChangesNothingIsNoStep) {
-    Rows rows = BASE;
-    RowHistory history;
-    change(rows, history, {{0, "a"}});
-    change(rows, history, {{1, "Napnout plachty"}}); // a save of the same text
-    change(rows, history, reset_change(rows));       // nothing differs
-    change(rows, history, {});
-    undo(rows, history);
-    EXPECT_EQ(rows, BASE);
-    EXPECT_FALSE(history.can_undo());
+TEST(WorkingStateHistory, ChangeThatChangesNothingIsNoStep) {
+    WorkingState state(BASE);
+    state.change({{0, "a"}});
+    state.change({{1, "Napnout plachty"}});   // a save of the same text
+    state.change({{2, std::nullopt, false}}); // a mark it does not have
+    state.change({});
+    state.undo();
+    EXPECT_EQ(state.rows(), BASE);
+    EXPECT_FALSE(state.can_undo());
+}
+
+TEST(WorkingStateHistory, ObserversHearEveryChangeWithWhatReallyChanged) {
+    WorkingState state(BASE);
+    Recorder recorder;
+    state.add_observer(recorder);
+    state.change({{0, "a"}, {1, "Napnout plachty"}});
+    state.reset();
+    state.undo();
+    state.remove_observer(recorder);
+    state.redo();
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", "rows 1", "begin whole",
+                                                         "whole 1", "begin whole", "whole 1"}));
 }
 
 TEST(RowChange, AppliesOnlyRealChangesAndUndoesARowListedTwice) {
     Rows rows = BASE;
-    const RowStep step = apply_row_change(rows, {{0, "x"}, {1, "Napnout plachty"}, {0, "y"}});
-    EXPECT_EQ(step.redo, (RowChange{{0, "x"}, {0, "y"}}));
+    std::vector<bool> checked(rows.size(), false);
+    const RowStep step = apply_row_change(
+        {rows, checked}, {{0, "x"}, {1, "Napnout plachty", false}, {0, "y", true}});
+    EXPECT_EQ(step.redo, (RowChange{{0, "x"}, {0, "y", true}}));
     EXPECT_EQ(rows[0].Target, "y");
-    apply_row_change(rows, step.undo);
+    EXPECT_TRUE(checked[0]);
+    apply_row_change({rows, checked}, step.undo);
     EXPECT_EQ(rows, BASE);
+    EXPECT_EQ(checked, std::vector<bool>(3, false));
 }
 
 TEST(RowChange, RowBeyondTheEndChangesNothing) {
     Rows rows = BASE;
-    EXPECT_THROW(apply_row_change(rows, {{0, "x"}, {3, "y"}}), std::out_of_range);
+    std::vector<bool> checked(rows.size(), false);
+    EXPECT_THROW(apply_row_change({rows, checked}, {{0, "x"}, {3, "y"}}), std::out_of_range);
     EXPECT_EQ(rows, BASE);
 }
 

@@ -235,7 +235,9 @@ TEST_F(BulkEditTest, EditsAndCopyAreStepsButASaveOfTheSameTextIsNot) {
     EXPECT_EQ(tool->rows, sample_rows());
 }
 
-TEST_F(BulkEditTest, UndoOfTheResetBringsEveryRowBackAndTheNextSaveWritesThem) {
+// The reset changed the file at once, so its undo and redo do too: a crash right after the undo
+// must not lose the edits it brought back.
+TEST_F(BulkEditTest, UndoOfTheResetBringsEveryRowBackAndSavesThemAtOnce) {
     Rows saved = sample_rows();
     saved[0].Target = "Uložená úprava";
     write_file(overlay_path(), encode_overlay(saved));
@@ -253,11 +255,16 @@ TEST_F(BulkEditTest, UndoOfTheResetBringsEveryRowBackAndTheNextSaveWritesThem) {
     EXPECT_EQ(tool->rows, edited);
     EXPECT_EQ(cell(0, 1), "Uložená úprava");
     EXPECT_EQ(cell(3, 1), "Neuložená úprava");
-    EXPECT_FALSE(std::filesystem::exists(overlay_path())) << "the history never saves";
+    ASSERT_TRUE(std::filesystem::exists(overlay_path()));
+    EXPECT_EQ(decode_overlay_to_dict(read_file(overlay_path())).at("NavalDLC/de/a.xml::4"),
+              "Neuložená úprava");
 
     key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(tool->rows, sample_rows());
+    EXPECT_FALSE(std::filesystem::exists(overlay_path()));
     key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(std::filesystem::exists(overlay_path()));
+    EXPECT_TRUE(boxes.shown.size() == 1U) << "only the reset's question";
     press("Ukončit");
     EXPECT_EVENTUALLY(tool.isNull());
     const OverlayMap file = decode_overlay_to_dict(read_file(overlay_path()));

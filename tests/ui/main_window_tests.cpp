@@ -357,13 +357,14 @@ TEST_P(CloseTest, ClosingSavesOrDeletesTheOverlayAndDestroysTheWindow) {
     if (c.edit) {
         tool->update_translation(2, "Zakotvit");
     }
+    const std::size_t told_at_start = boxes.shown.size();
     if (c.through_title_bar) {
         tool->close();
     } else {
         press("Ukončit");
     }
     EXPECT_EVENTUALLY(tool.isNull());
-    EXPECT_TRUE(boxes.shown.empty()) << "closing never asks";
+    EXPECT_EQ(boxes.shown.size(), told_at_start) << "closing never asks";
     ASSERT_EQ(std::filesystem::exists(overlay_path()), c.file_after);
     if (c.file_unchanged) {
         EXPECT_EQ(read_file(overlay_path()), c.file_at_start);

@@ -13,7 +13,7 @@ namespace {
 
 using quorvane::testing::PrintTo;
 
-enum class Kind { Information, Warning, Error, Question };
+enum class Kind { Information, Warning, Error, Question, QuestionNoDefault };
 enum class Reply { ClickFirst, ClickSecond, Enter, Escape };
 
 struct BoxCase {
@@ -27,7 +27,7 @@ struct BoxCase {
 
 class QtMessageBoxesTest : public ::testing::TestWithParam<BoxCase> {};
 
-TEST_P(QtMessageBoxesTest, CzechButtonsAndYesAsDefault) {
+TEST_P(QtMessageBoxesTest, CzechButtonsAndTheAskedDefault) {
     const BoxCase& c = GetParam();
     QWidget parent;
     parent.show();
@@ -82,7 +82,10 @@ TEST_P(QtMessageBoxesTest, CzechButtonsAndYesAsDefault) {
         boxes.error(&parent, "Titulek", "Text");
         break;
     case Kind::Question:
-        answer = boxes.ask_yes_no(&parent, "Titulek", "Text");
+        answer = boxes.ask_yes_no(&parent, "Titulek", "Text", MessageBoxes::Default::Yes);
+        break;
+    case Kind::QuestionNoDefault:
+        answer = boxes.ask_yes_no(&parent, "Titulek", "Text", MessageBoxes::Default::No);
         break;
     }
     QStringList sorted_seen = *seen;
@@ -91,8 +94,8 @@ TEST_P(QtMessageBoxesTest, CzechButtonsAndYesAsDefault) {
     sorted_expected.sort();
     EXPECT_EQ(sorted_seen, sorted_expected);
     EXPECT_EQ(*icon, c.icon);
-    if (c.kind == Kind::Question) {
-        EXPECT_EQ(*default_text, "Ano");
+    if (c.kind == Kind::Question || c.kind == Kind::QuestionNoDefault) {
+        EXPECT_EQ(*default_text, c.kind == Kind::Question ? "Ano" : "Ne");
         EXPECT_EQ(answer, c.answer);
     }
 }
@@ -131,7 +134,20 @@ INSTANTIATE_TEST_SUITE_P(
                 Reply::Escape,
                 {"Ano", "Ne"},
                 QMessageBox::Question,
-                false}),
+                false},
+        // Guarding against a loss: Enter must not throw the user's work away.
+        BoxCase{"LossQuestionEnterIsNo",
+                Kind::QuestionNoDefault,
+                Reply::Enter,
+                {"Ano", "Ne"},
+                QMessageBox::Warning,
+                false},
+        BoxCase{"LossQuestionYes",
+                Kind::QuestionNoDefault,
+                Reply::ClickFirst,
+                {"Ano", "Ne"},
+                QMessageBox::Warning,
+                true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

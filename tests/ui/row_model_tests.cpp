@@ -33,8 +33,8 @@ protected:
     void SetUp() override { ModelTesterLog::messages().clear(); }
 
     ModelTesterLog log;
-    Rows rows = sample_rows();
-    RowModel model{rows};
+    WorkingState state{sample_rows()};
+    RowModel model{state};
     QAbstractItemModelTester tester{&model,
                                     QAbstractItemModelTester::FailureReportingMode::Warning};
 };
@@ -60,12 +60,12 @@ TEST_F(RowModelTest, CellsShowSourceAndTranslationOnAlternatingBackgrounds) {
         << ModelTesterLog::messages().join("\n").toStdString();
 }
 
-TEST_F(RowModelTest, SetTargetChangesTheRowAndAnnouncesOnlyItsCell) {
+TEST_F(RowModelTest, ChangeOfOneRowAnnouncesOnlyItsCell) {
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    model.set_target(2, "Zakotvit");
-    EXPECT_EQ(rows[2].Target, "Zakotvit");
-    EXPECT_EQ(rows[2].Source, "Drop anchor");
+    state.change({{2, "Zakotvit"}});
+    EXPECT_EQ(state.rows()[2].Target, "Zakotvit");
+    EXPECT_EQ(state.rows()[2].Source, "Drop anchor");
     ASSERT_EQ(changed.count(), 1);
     const QModelIndex cell = model.index(2, static_cast<int>(RowModel::Column::Translation));
     EXPECT_EQ(changed[0][0].value<QModelIndex>(), cell);
@@ -77,11 +77,11 @@ TEST_F(RowModelTest, SetTargetChangesTheRowAndAnnouncesOnlyItsCell) {
 }
 
 TEST_F(RowModelTest, ResetShowsReplacedRows) {
+    state.change({{0, "Jiný text"}});
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    rows[0].Target = "Jiný text";
-    model.reset_rows();
+    state.reset();
     EXPECT_EQ(reset.count(), 1);
-    EXPECT_EQ(model.index(0, 1).data().toString(), "Jiný text");
+    EXPECT_EQ(model.index(0, 1).data().toString(), "Loď na obzoru");
     EXPECT_TRUE(ModelTesterLog::messages().isEmpty())
         << ModelTesterLog::messages().join("\n").toStdString();
 }
@@ -101,9 +101,9 @@ class RowModelMarkup : public ::testing::TestWithParam<MarkupCase> {};
 // Only the translation cell tells; the original and every background stay as they are.
 TEST_P(RowModelMarkup, TranslationCellShowsEditsAndBrokenMarkup) {
     const MarkupCase& c = GetParam();
-    Rows rows = {c.row};
-    const Rows base = {{c.row.Key, c.row.Source, c.base_target}};
-    RowModel model(rows, &base);
+    WorkingState state({{c.row.Key, c.row.Source, c.base_target}});
+    state.change({{0, c.row.Target}});
+    RowModel model(state);
     const QModelIndex translation = model.index(0, 1);
     const QVariant colour = translation.data(Qt::ForegroundRole);
     switch (c.colour) {
@@ -165,8 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RowModelEmpty, AnEmptyTableHasNoRowsButBothHeadings) {
     ModelTesterLog log;
     ModelTesterLog::messages().clear();
-    Rows rows;
-    RowModel model(rows);
+    WorkingState state(Rows{});
+    RowModel model(state);
     QAbstractItemModelTester tester(&model,
                                     QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_EQ(model.rowCount(), 0);

@@ -55,6 +55,7 @@ struct ShownBox {
     QString text;
     bool had_parent = false;
     bool progress_visible = false;
+    bool yes_is_default = true; // questions only
 };
 
 // Records every box and answers questions from a script; a question nobody scripted fails.
@@ -72,8 +73,10 @@ public:
     void error(QWidget* parent, const QString& title, const QString& text) override {
         record("error", parent, title, text);
     }
-    bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override {
+    bool ask_yes_no(QWidget* parent, const QString& title, const QString& text,
+                    Default default_answer) override {
         record("question", parent, title, text);
+        shown.back().yes_is_default = default_answer == Default::Yes;
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected question: " << text.toStdString();
             return false;

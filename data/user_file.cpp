@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "data/user_file.h"
+
+#include "data/atomic_file.h"
+#include "data/platform/native_file.h"
+
+#include <system_error>
+#include <utility>
+
+namespace quorvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Removes the file, or a link in its place; a folder of that name stays.
+bool delete_file(const fs::path& path, std::error_code& error) {
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        error.clear();
+        return true;
+    }
+    if (error) {
+        return false;
+    }
+    if (fs::is_directory(status)) {
+        error = std::make_error_code(std::errc::is_a_directory);
+        return false;
+    }
+    return platform::remove_file(path, error);
+}
+
+} // namespace
+
+UserFile::UserFile(fs::path path) : path_(std::move(path)) {}
+
+std::optional<std::string> UserFile::read() {
+    std::error_code error;
+    if (!fs::exists(path_, error) && !error) {
+        take(true);
+        return std::nullopt;
+    }
+    try {
+        return read_whole_file(path_);
+    } catch (const std::system_error& failure) {
+        take(false, failure.code().message());
+        return std::nullopt;
+    }
+}
+
+void UserFile::take(bool usable, std::string reason) {
+    found_unusable_ = !usable;
+    failure_ = usable ? std::string() : std::move(reason);
+}
+
+FileSave UserFile::write(std::string_view content) {
+    std::error_code error;
+    if (found_unusable_ && !move_aside_to_backup(path_, error)) {
+        failure_ = error.message();
+        return FileSave::Kept;
+    }
+    found_unusable_ = false; // moved aside: what is at the path now is this run's own
+    try {
+        write_file_atomically(path_, content);
+        failure_.clear();
+        return FileSave::Written;
+    } catch (const std::system_error& failure) {
+        failure_ = failure.code().message();
+    } catch (const std::exception& failure) {
+        failure_ = failure.what();
+    }
+    return FileSave::Failed;
+}
+
+FileSave UserFile::remove() {
+    if (found_unusable_) {
+        return FileSave::Kept;
+    }
+    std::error_code error;
+    if (!delete_file(path_, error)) {
+        failure_ = error.message();
+        return FileSave::Failed;
+    }
+    failure_.clear();
+    return FileSave::Deleted;
+}
+
+bool UserFile::discard() {
+    if (found_unusable_) {
+        return false;
+    }
+    std::error_code error;
+    return delete_file(path_, error);
+}
+
+} // namespace quorvane

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "data/working_state.h"
+
+#include "data/overlay.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quorvane {
+
+namespace fs = std::filesystem;
+
+WorkingState::WorkingState(const Rows& loaded, fs::path overlay_path, fs::path review_path)
+    : base_rows_(copy_rows(loaded)), rows_(copy_rows(loaded)), checked_(loaded.size(), false),
+      overlay_(std::move(overlay_path)), review_(std::move(review_path)) {}
+
+void WorkingState::load_files() {
+    if (!overlay_.path().empty()) {
+        overlay_load_ = overlay_.load(rows_);
+    }
+    if (!review_.path().empty()) {
+        review_load_ = review_.load(rows_, checked_);
+    }
+}
+
+bool WorkingState::has_changes() const {
+    return quorvane::has_changes(rows_, base_rows_);
+}
+
+void WorkingState::change(const RowChange& change) {
+    history_.record({apply(change, false), false});
+}
+
+const HistoryStep* WorkingState::undo() {
+    const HistoryStep* step = history_.undo();
+    if (step != nullptr) {
+        apply(step->rows.undo, step->whole_table);
+    }
+    return step;
+}
+
+const HistoryStep* WorkingState::redo() {
+    const HistoryStep* step = history_.redo();
+    if (step != nullptr) {
+        apply(step->rows.redo, step->whole_table);
+    }
+    return step;
+}
+
+void WorkingState::reset() {
+    if (!overlay_.path().empty()) {
+        overlay_.discard();
+    }
+    history_.record({apply(reset_change(base_rows_), true), true});
+    if (!review_.path().empty()) {
+        review_.save(rows_, checked_);
+    }
+}
+
+RowStep WorkingState::apply(const RowChange& change, bool whole_table) {
+    for (StateObserver* observer : observers_) {
+        observer->rows_about_to_change(whole_table);
+    }
+    RowStep step;
+    try {
+        step = apply_row_change({rows_, checked_}, change);
+    } catch (...) {
+        // Whoever began a reset must see its end.
+        for (StateObserver* observer : observers_) {
+            observer->rows_changed({}, whole_table);
+        }
+        throw;
+    }
+    for (StateObserver* observer : observers_) {
+        observer->rows_changed(step, whole_table);
+    }
+    return step;
+}
+
+SaveReport WorkingState::save() {
+    SaveReport report;
+    const auto note = [&report](bool lost, const fs::path& path, const std::string& reason) {
+        if (lost && !report.lost) {
+            report = {true, path.filename().string(), reason};
+        }
+    };
+    if (!overlay_.path().empty()) {
+        const FileSave saved = overlay_.save(rows_, base_rows_);
+        note(UserFile::lost(saved, has_changes()), overlay_.path(), overlay_.failure());
+    }
+    if (!review_.path().empty()) {
+        const bool has_marks = review_.has_content(rows_, checked_);
+        const FileSave saved = review_.save(rows_, checked_);
+        note(UserFile::lost(saved, has_marks), review_.path(), review_.failure());
+    }
+    return report;
+}
+
+void WorkingState::add_observer(StateObserver& observer) {
+    observers_.push_back(&observer);
+}
+
+void WorkingState::remove_observer(StateObserver& observer) {
+    std::erase(observers_, &observer);
+}
+
+} // namespace quorvane
