@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/markup.h"
 
+#include "data/row_navigation.h"
 #include "data/text.h"
 
 #include <algorithm>
@@ -453,20 +454,8 @@ MarkupProblems markup_problems(std::string_view source, std::string_view target)
 
 std::optional<std::size_t>
 find_markup_problem_row(const Rows& rows, std::optional<std::size_t> after, bool backwards) {
-    const std::size_t n = rows.size();
-    if (n == 0) {
-        return std::nullopt;
-    }
-    // Stepping back by n - 1 modulo n is one step back.
-    const std::size_t step = backwards ? n - 1 : 1;
-    std::size_t row = after ? (*after % n + step) % n : (backwards ? n - 1 : 0);
-    for (std::size_t examined = 0; examined < n; ++examined) {
-        if (!row_markup_problems(rows[row]).empty()) {
-            return row;
-        }
-        row = (row + step) % n;
-    }
-    return std::nullopt;
+    return find_row(rows.size(), after, backwards,
+                    [&rows](std::size_t row) { return !row_markup_problems(rows[row]).empty(); });
 }
 
 std::vector<MarkupSpan> markup_token_spans(std::string_view text) {

@@ -21,7 +21,7 @@ FileLoad ReviewFile::load_content(const Rows& rows, std::vector<bool>& checked,
                                   std::string_view content) {
     std::optional<LineSet> keys = parse_review_keys(content);
     if (!keys) {
-        file_.take(false, "the file is not UTF-8 text");
+        file_.take(false);
         return FileLoad::Unusable;
     }
     file_.take(true);

@@ -32,8 +32,8 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     bool found_unusable() const { return found_unusable_; }
-    // The system's words for why the file found at start could not be used, or why the last
-    // save failed or kept it; empty when nothing failed.
+    // The system's words for why the file found at start could not be read, or why the last
+    // save failed or kept it; empty when nothing failed, or when the content was what failed.
     const std::string& failure() const { return failure_; }
 
     // The whole file; nothing when nothing is there. A file that cannot be read gives nothing

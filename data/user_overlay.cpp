@@ -28,7 +28,7 @@ OverlayLoad UserOverlay::load_content(Rows& rows, std::string_view content) {
         return OverlayLoad::NoFile;
     }
     const bool usable = apply_overlay_content(rows, content) != 0;
-    file_.take(usable, std::string(OVERLAY_NAMES_NO_ROW));
+    file_.take(usable);
     return usable ? OverlayLoad::Applied : OverlayLoad::Unusable;
 }
 

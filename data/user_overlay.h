@@ -41,8 +41,4 @@ private:
     UserFile file_;
 };
 
-// Said of an overlay that gave the rows nothing although it decoded.
-inline constexpr std::string_view OVERLAY_NAMES_NO_ROW =
-    "the file is damaged, masked with another key, or names no row of the table";
-
 } // namespace quorvane

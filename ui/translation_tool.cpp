@@ -5,6 +5,7 @@
 #include "data/markup.h"
 #include "data/overlay.h"
 #include "data/replace.h"
+#include "data/row_navigation.h"
 #include "data/text.h"
 #include "export/run_export.h"
 #include "resources/czech_dictionary.h"
@@ -681,8 +682,17 @@ void TranslationTool::on_previous_markup_problem() {
     jump_to_markup_problem(true);
 }
 
+std::optional<std::size_t>
+TranslationTool::next_shown_row(bool backwards,
+                                const std::function<bool(std::size_t)>& wanted) const {
+    return find_row(rows.size(), get_selected_index(), backwards, wanted);
+}
+
 void TranslationTool::jump_to_markup_problem(bool backwards) {
-    if (const auto row = find_markup_problem_row(rows, get_selected_index(), backwards)) {
+    const auto has_problem = [this](std::size_t row) {
+        return !row_markup_problems(rows[row]).empty();
+    };
+    if (const auto row = next_shown_row(backwards, has_problem)) {
         select_found_row(*row);
         return;
     }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,6 +121,10 @@ private:
     bool text_field_takes(bool undo) const;
     void count_replace();
     void jump_to_markup_problem(bool backwards);
+    // The next row the table shows after the selected one (before it when backwards) that wanted
+    // accepts, wrapping around; every command that moves to "the next such row" asks here.
+    std::optional<std::size_t> next_shown_row(bool backwards,
+                                              const std::function<bool(std::size_t)>& wanted) const;
     void select_found_row(std::size_t row);
     void export_modules();
     void show_export_outcome(const ExportOutcome& outcome);
