@@ -7,6 +7,8 @@
 
 #include <QHelpEvent>
 #include <QIcon>
+#include <QLockFile>
+#include <QProcess>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -134,6 +136,68 @@ TEST(StartApp, OpensTheWindowOverTheProgramFolderAndRunsUntilItCloses) {
         decode_overlay_to_dict(read_file(program / "user_translations_dlc.dat"));
     EXPECT_EQ(saved.at("k1"), "Lodička");
     EXPECT_EQ(saved.at("k2"), "Plachty");
+}
+
+QString lock_path(const fs::path& program) {
+    return q((program / "user_translations_dlc.dat.lock").string());
+}
+
+// Each copy saves all its rows at close, so a second window over the folder would wipe the
+// first one's edits.
+TEST(StartApp, ASecondRunInTheSameFolderSaysSoAndEnds) {
+    TempDir program;
+    write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,Ship,Loď\n");
+    QLockFile running(lock_path(program.path()));
+    ASSERT_TRUE(running.tryLock(0));
+    ScriptedBoxes boxes;
+    QObject context;
+    QTimer::singleShot(0, &context, [] {
+        if (TranslationTool* tool = open_window()) {
+            tool->on_close();
+        }
+    });
+    EXPECT_EQ(start_app(program.path(), program.path(), boxes), 1);
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    EXPECT_EQ(boxes.shown[0].title, "Chyba");
+    EXPECT_EQ(boxes.shown[0].text,
+              q("Quorvane už v této složce běží. Dvě okna by si navzájem přepsala úpravy."));
+    EXPECT_EQ(open_window(), nullptr);
+}
+
+// A run that crashed left its lock behind; it names a process that is gone.
+TEST(StartApp, ALockLeftByARunThatEndedDoesNotBlock) {
+    TempDir program;
+    write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,Ship,Loď\n");
+    QByteArray lock_content;
+    {
+        QLockFile taken(lock_path(program.path()));
+        ASSERT_TRUE(taken.tryLock(0));
+        lock_content = QByteArray::fromStdString(read_file(program / LOCK_FILE_NAME));
+    }
+    QProcess ended;
+    ended.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_list_tests")});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 gone = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    lock_content.replace(0, lock_content.indexOf('\n'), QByteArray::number(gone));
+    write_file(program / LOCK_FILE_NAME, lock_content.toStdString());
+
+    ScriptedBoxes boxes;
+    auto opened = std::make_shared<bool>(false);
+    QObject context;
+    QTimer::singleShot(0, &context, [opened] {
+        if (TranslationTool* tool = open_window()) {
+            *opened = true;
+            tool->on_close();
+        } else {
+            QCoreApplication::quit();
+        }
+    });
+    EXPECT_EQ(start_app(program.path(), program.path(), boxes), 0);
+    EXPECT_TRUE(*opened);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(fs::exists(program / LOCK_FILE_NAME)) << "the run's own lock goes with it";
 }
 
 // WCAG's contrast ratio of two colours, from 1 (the same) to 21 (black on white).
