@@ -614,7 +614,7 @@ void TranslationTool::on_replace() {
 
 void TranslationTool::count_replace() {
     const ReplacePlan plan = plan_replace(rows, replace_dialog->query());
-    replace_dialog->show_found(plan.occurrences, plan.rows);
+    replace_dialog->show_found(plan);
 }
 
 void TranslationTool::replace_all() {
@@ -624,7 +624,7 @@ void TranslationTool::replace_all() {
     }
     const ReplacePlan plan = plan_replace(rows, query);
     state.change(plan.change);
-    replace_dialog->show_replaced(plan.occurrences, plan.rows);
+    replace_dialog->show_replaced(plan);
 }
 
 bool TranslationTool::text_field_takes(bool undo) const {
