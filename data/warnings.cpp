@@ -2,13 +2,15 @@
 #include "data/warnings.h"
 
 #include "data/markup.h"
+#include "data/platform/memory_hint.h"
 #include "data/text.h"
 #include "data/words.h"
 
 #include <algorithm>
 #include <array>
-#include <deque>
-#include <unordered_map>
+#include <bit>
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace quorvane {
@@ -21,23 +23,32 @@ using Kind = RowWarning::Kind;
 // digit, so what stood on either side stays apart.
 constexpr char TOKEN_PLACE = '\x1F';
 
-// The text as the checks read it: a view into text, or into buffer when it has markup.
-std::string_view plain_text(std::string_view text, std::string& buffer) {
-    buffer.clear();
-    const std::vector<MarkupSpan> tokens = markup_token_spans(text);
-    if (tokens.empty()) {
-        return trimmed(text);
+// Reads texts as the checks do, into room that serves again: what it read last is a view into
+// the text itself, or into its own copy when the text has markup.
+class PlainReader {
+public:
+    std::string_view read(std::string_view text) {
+        made_.clear();
+        markup_token_spans(text, tokens_);
+        if (tokens_.empty()) {
+            return trimmed(text);
+        }
+        std::size_t from = 0;
+        for (const MarkupSpan& token : tokens_) {
+            made_.append(text.substr(from, token.pos - from));
+            made_ += TOKEN_PLACE;
+            from = token.pos + token.size;
+        }
+        made_.append(text.substr(from));
+        return trimmed(made_);
     }
-    buffer.reserve(text.size());
-    std::size_t from = 0;
-    for (const MarkupSpan& token : tokens) {
-        buffer.append(text.substr(from, token.pos - from));
-        buffer += TOKEN_PLACE;
-        from = token.pos + token.size;
-    }
-    buffer.append(text.substr(from));
-    return trimmed(buffer);
-}
+
+    bool made_a_copy() const { return !made_.empty(); }
+
+private:
+    std::vector<MarkupSpan> tokens_;
+    std::string made_;
+};
 
 template <typename Test> bool any_code_point(std::string_view text, Test test) {
     bool found = false;
@@ -185,18 +196,66 @@ std::vector<std::string> runs_lacking(const Runs& from, Runs other) {
     return lacking;
 }
 
-void add_number_warning(RowWarnings& warnings, std::string_view source, std::string_view target) {
-    const Runs in_source = digit_runs(source);
-    const Runs in_target = digit_runs(target);
-    if (in_source.empty() && in_target.empty()) {
-        return;
+bool same_runs(Runs a, Runs b) {
+    std::ranges::sort(a);
+    std::ranges::sort(b);
+    return a == b;
+}
+
+// The row's warnings into found, in Kind order; without found, only whether it has one, which
+// is then over at the first and builds none of the warnings' data.
+bool find_warnings(const TranslationRow& row, std::size_t others, RowWarnings* found) {
+    PlainReader source_reader;
+    PlainReader target_reader;
+    const std::string_view source = source_reader.read(row.Source);
+    const std::string_view target = target_reader.read(row.Target);
+    bool any = false;
+    // Whether the search is over.
+    const auto add = [&](RowWarning warning) {
+        any = true;
+        if (found != nullptr) {
+            found->push_back(std::move(warning));
+        }
+        return found == nullptr;
+    };
+    // The game shows the original then, so nothing else can be amiss.
+    if (target.empty()) {
+        if (has_letter(source)) {
+            add({.kind = Kind::Empty});
+        }
+        return any;
     }
-    RowWarning warning{.kind = Kind::Numbers,
-                       .missing = runs_lacking(in_source, in_target),
-                       .extra = runs_lacking(in_target, in_source)};
-    if (!warning.missing.empty() || !warning.extra.empty()) {
-        warnings.push_back(std::move(warning));
+    if (target == source && has_lower_case_words(source) && add({.kind = Kind::Unchanged})) {
+        return true;
     }
+    if (const EndClass source_end = end_class(source), target_end = end_class(target);
+        source_end != target_end &&
+        add({.kind = Kind::End, .source_end = source_end, .target_end = target_end})) {
+        return true;
+    }
+    if (has_double_space(target) && !has_double_space(source) && add({.kind = Kind::DoubleSpace})) {
+        return true;
+    }
+    if (Runs in_source = digit_runs(source), in_target = digit_runs(target);
+        !same_runs(in_source, in_target)) {
+        RowWarning numbers{.kind = Kind::Numbers};
+        if (found != nullptr) {
+            numbers.missing = runs_lacking(in_source, in_target);
+            numbers.extra = runs_lacking(in_target, in_source);
+        }
+        if (add(std::move(numbers))) {
+            return true;
+        }
+    }
+    if (const UChar32 source_first = first_letter(source), target_first = first_letter(target);
+        source_first >= 0 && target_first >= 0 && u_isUUppercase(source_first) &&
+        u_isULowercase(target_first) && add({.kind = Kind::Caps})) {
+        return true;
+    }
+    if (others > 0) {
+        add({.kind = Kind::Inconsistent, .others = others});
+    }
+    return any;
 }
 
 std::string joined(const std::vector<std::string>& parts, std::string_view between) {
@@ -224,6 +283,60 @@ std::string numbers_line(const RowWarning& warning) {
     }
     return "čísla se liší od originálu: " + joined(parts, ", ");
 }
+
+// The first row of each original: an open-addressing table of row numbers with the upper half
+// of their original's hash. Its slots are most of the fresh memory a build takes.
+class FirstRows {
+public:
+    explicit FirstRows(std::size_t rows) : mask_(std::bit_ceil(rows + rows / 2 + 1) - 1) {
+        slots_.reserve(mask_ + 1);
+        platform::advise_huge_pages(slots_.data(), slots_.capacity() * sizeof(Slot));
+        slots_.resize(mask_ + 1);
+    }
+
+    void prefetch(std::size_t hash) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&slots_[hash & mask_]);
+#else
+        (void)hash;
+#endif
+    }
+
+    // The first row before `row` whose original has this hash and for which same(first) holds,
+    // or nothing once row is entered as the first of its original.
+    template <typename Same>
+    std::optional<std::size_t> find_or_add(std::size_t hash, std::size_t row, Same same) {
+        const auto tag = static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
+        for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
+            if (slots_[slot].row == NO_ROW) {
+                slots_[slot] = {static_cast<std::uint32_t>(row), tag};
+                return std::nullopt;
+            }
+            if (slots_[slot].tag == tag && same(slots_[slot].row)) {
+                return slots_[slot].row;
+            }
+        }
+    }
+
+private:
+    static constexpr std::uint32_t NO_ROW = UINT32_MAX;
+
+    struct Slot {
+        std::uint32_t row = NO_ROW;
+        std::uint32_t tag = 0;
+    };
+
+    std::size_t mask_;
+    std::vector<Slot> slots_;
+};
+
+constexpr std::size_t READ_AHEAD = 8;
+
+struct ReadAhead {
+    PlainReader reader;
+    std::string_view original;
+    std::size_t hash = 0;
+};
 
 } // namespace
 
@@ -261,65 +374,56 @@ std::string warning_line(const RowWarning& warning) {
 }
 
 RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translated_differently) {
-    std::string source_buffer;
-    std::string target_buffer;
-    const std::string_view source = plain_text(row.Source, source_buffer);
-    const std::string_view target = plain_text(row.Target, target_buffer);
     RowWarnings warnings;
-    // The game shows the original then, so nothing else can be amiss.
-    if (target.empty()) {
-        if (has_letter(source)) {
-            warnings.push_back({.kind = Kind::Empty});
-        }
-        return warnings;
-    }
-    if (target == source && has_lower_case_words(source)) {
-        warnings.push_back({.kind = Kind::Unchanged});
-    }
-    if (const EndClass source_end = end_class(source), target_end = end_class(target);
-        source_end != target_end) {
-        warnings.push_back({.kind = Kind::End, .source_end = source_end, .target_end = target_end});
-    }
-    if (has_double_space(target) && !has_double_space(source)) {
-        warnings.push_back({.kind = Kind::DoubleSpace});
-    }
-    add_number_warning(warnings, source, target);
-    if (const UChar32 source_first = first_letter(source), target_first = first_letter(target);
-        source_first >= 0 && target_first >= 0 && u_isUUppercase(source_first) &&
-        u_isULowercase(target_first)) {
-        warnings.push_back({.kind = Kind::Caps});
-    }
-    if (others_translated_differently > 0) {
-        warnings.push_back({.kind = Kind::Inconsistent, .others = others_translated_differently});
-    }
+    find_warnings(row, others_translated_differently, &warnings);
     return warnings;
+}
+
+bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently) {
+    return find_warnings(row, others_translated_differently, nullptr);
 }
 
 OriginalGroups::OriginalGroups(const Rows& rows)
     : group_of_(rows.size(), ALONE), entry_of_(rows.size(), nullptr) {
-    // The first row of each original, by the original as the checks read it; the texts made
-    // for originals with markup stay in place while the map points into them.
-    std::deque<std::string> made;
-    std::unordered_map<std::string_view, std::size_t> first_row;
-    first_row.reserve(rows.size());
-    std::string buffer;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        std::string_view original = plain_text(rows[row].Source, buffer);
-        if (!buffer.empty()) {
-            original = made.emplace_back(original);
+    FirstRows first_rows(rows.size());
+    // An original is kept once it has a group; before, it is read again where hashes meet.
+    std::vector<std::string> group_originals;
+    PlainReader first_reader;
+    const auto is_original_of = [&](std::size_t first, std::string_view original) {
+        return group_of_[first] != ALONE ? group_originals[group_of_[first]] == original
+                                         : first_reader.read(rows[first].Source) == original;
+    };
+    PlainReader target_reader;
+    const auto add = [&](std::size_t row, const ReadAhead& read) {
+        const std::optional<std::size_t> first =
+            first_rows.find_or_add(read.hash, row, [&](std::size_t other) {
+                return is_original_of(other, read.original);
+            });
+        if (!first) {
+            return;
         }
-        const auto [first, inserted] = first_row.try_emplace(original, row);
-        if (inserted) {
-            continue;
-        }
-        std::uint32_t& group = group_of_[first->second];
-        if (group == ALONE) {
-            group = static_cast<std::uint32_t>(groups_.size());
+        if (group_of_[*first] == ALONE) {
+            group_of_[*first] = static_cast<std::uint32_t>(groups_.size());
             groups_.emplace_back();
-            update(first->second, rows[first->second].Target);
+            group_originals.emplace_back(read.original);
+            set_translation(*first, target_reader.read(rows[*first].Target));
         }
-        group_of_[row] = group;
-        update(row, rows[row].Target);
+        group_of_[row] = group_of_[*first];
+        set_translation(row, target_reader.read(rows[row].Target));
+    };
+    // Each original is read and hashed READ_AHEAD rows before its slot is looked at, so that
+    // the slot's memory is on its way meanwhile.
+    std::array<ReadAhead, READ_AHEAD> ahead;
+    for (std::size_t next = 0; next < rows.size() + READ_AHEAD; ++next) {
+        ReadAhead& read = ahead[next % READ_AHEAD];
+        if (next >= READ_AHEAD) {
+            add(next - READ_AHEAD, read);
+        }
+        if (next < rows.size()) {
+            read.original = read.reader.read(rows[next].Source);
+            read.hash = std::hash<std::string_view>{}(read.original);
+            first_rows.prefetch(read.hash);
+        }
     }
 }
 
@@ -329,12 +433,14 @@ std::size_t OriginalGroups::others_translated_differently(std::size_t row) const
 }
 
 void OriginalGroups::update(std::size_t row, std::string_view new_target) {
-    if (group_of_[row] == ALONE) {
-        return;
+    if (group_of_[row] != ALONE) {
+        PlainReader reader;
+        set_translation(row, reader.read(new_target));
     }
+}
+
+void OriginalGroups::set_translation(std::size_t row, std::string_view translation) {
     Group& group = groups_[group_of_[row]];
-    std::string buffer;
-    const std::string_view translation = plain_text(new_target, buffer);
     Translations::value_type*& entry = entry_of_[row];
     if (entry != nullptr) {
         if (entry->first == translation) {

@@ -65,6 +65,10 @@ std::string warning_line(const RowWarning& warning);
 // row is drawn: texts without braces or digits cost no allocation but for the warnings found.
 RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translated_differently);
 
+// Whether the row has a warning, as row_warnings would find: without building any, for a count
+// or a search over many rows.
+bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently);
+
 // The rows grouped by original, for the Inconsistent warning: built once over the rows, then
 // told of every change of a row's translation. Two rows have the same original when their
 // Sources read the same as the checks read them (tokens removed, trimmed, then byte for byte:
@@ -91,6 +95,9 @@ private:
         std::size_t translated = 0; // its rows that have a translation
         Translations translations;
     };
+
+    // The row, which is in a group, has now this translation, read as the checks read it.
+    void set_translation(std::size_t row, std::string_view translation);
 
     static constexpr std::uint32_t ALONE = UINT32_MAX; // the only row with its original
 

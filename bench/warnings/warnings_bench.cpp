@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The warnings over a table 100 times the real size: building the grouping by original (at the
 // first paint), following one row's edit, the warnings of one screenful of rows (what a paint
-// asks), and of every row (an F8 that finds none). The originals come in groups of
-// rows_per_original rows: 1 makes every original its own, larger groups test the counting.
+// asks), and whether each row has one (a count, or an F8 that finds none). The originals come in
+// groups of rows_per_original rows: 1 makes every original its own, larger groups test the
+// counting.
 #include "data/base_table.h"
 #include "data/warnings.h"
 #include "generated_table.h"
@@ -70,35 +71,36 @@ void BM_update_one_row(benchmark::State& state) {
     set_row_counter(state, rows);
 }
 
-// The rows from `first` on: their warnings, as the model asks them when it draws.
-std::size_t warnings_of(const Rows& rows, const quorvane::OriginalGroups& groups, std::size_t first,
-                        std::size_t count) {
-    std::size_t with_warnings = 0;
-    for (std::size_t row = first; row < first + count; ++row) {
-        const quorvane::RowWarnings warnings =
-            quorvane::row_warnings(rows[row], groups.others_translated_differently(row));
-        with_warnings += warnings.empty() ? 0 : 1;
-    }
-    return with_warnings;
-}
-
+// A screenful of rows from the middle of the table: their warnings, as a paint asks them.
 void BM_screenful(benchmark::State& state) {
     const Rows& rows = rows_in_groups_of(group_size(state));
     const quorvane::OriginalGroups groups(rows);
     std::size_t with_warnings = 0;
     for (auto _ : state) {
-        with_warnings = warnings_of(rows, groups, rows.size() / 2, SCREENFUL);
+        with_warnings = 0;
+        for (std::size_t row = rows.size() / 2; row < rows.size() / 2 + SCREENFUL; ++row) {
+            const quorvane::RowWarnings warnings =
+                quorvane::row_warnings(rows[row], groups.others_translated_differently(row));
+            with_warnings += warnings.empty() ? 0 : 1;
+        }
         benchmark::DoNotOptimize(with_warnings);
     }
     state.counters["rows_with_warnings"] = static_cast<double>(with_warnings);
 }
 
+// Whether each row has a warning, as a count or an F8 that finds none asks.
 void BM_every_row(benchmark::State& state) {
     const Rows& rows = rows_in_groups_of(group_size(state));
     const quorvane::OriginalGroups groups(rows);
     std::size_t with_warnings = 0;
     for (auto _ : state) {
-        with_warnings = warnings_of(rows, groups, 0, rows.size());
+        with_warnings = 0;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            with_warnings +=
+                quorvane::has_row_warnings(rows[row], groups.others_translated_differently(row))
+                    ? 1
+                    : 0;
+        }
         benchmark::DoNotOptimize(with_warnings);
     }
     set_row_counter(state, rows);

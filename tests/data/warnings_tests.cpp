@@ -133,6 +133,7 @@ class RowWarningsOf : public ::testing::TestWithParam<WarningCase> {};
 TEST_P(RowWarningsOf, AreFoundInTheirOrder) {
     const WarningCase& c = GetParam();
     EXPECT_EQ(row_warnings({"k", c.source, c.target}, c.others), c.warnings);
+    EXPECT_EQ(has_row_warnings({"k", c.source, c.target}, c.others), !c.warnings.empty());
 }
 
 const auto CASE_NAME = [](const auto& info) { return std::string(info.param.name); };
@@ -283,6 +284,39 @@ TEST_F(OriginalGroupsUpdate, FollowsEveryChangeAsAFreshBuildWouldTell) {
             << "after row " << row << " became \"" << target << "\"";
     }
     EXPECT_EQ(counts(groups, rows.size()), (std::vector<std::size_t>{0, 0, 1, 0, 1, 0, 0, 0}));
+}
+
+// Plain texts, where reading as the checks do changes nothing: every pair of rows counted.
+std::vector<std::size_t> counted_pair_by_pair(const Rows& rows) {
+    std::vector<std::size_t> others(rows.size(), 0);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (const TranslationRow& other : rows) {
+            others[row] += !rows[row].Target.empty() && !other.Target.empty() &&
+                                   other.Source == rows[row].Source.view() &&
+                                   !(other.Target == rows[row].Target.view())
+                               ? 1
+                               : 0;
+        }
+    }
+    return others;
+}
+
+TEST_F(OriginalGroupsUpdate, AgreesWithCountingPairByPairInALargerTable) {
+    const std::vector<std::string> originals = {"Cog", "Galley", "Dromon", "Hulk", "Knarr"};
+    const std::vector<std::string> translations = {"", "Koga", "Galéra", "Loď", "Knar"};
+    Rows large;
+    for (std::size_t row = 0; row < 300; ++row) {
+        large.push_back({"k" + std::to_string(row), originals[(row * row + row / 7) % 5],
+                         translations[(row * 3 + row / 11) % 5]});
+    }
+    OriginalGroups groups(large);
+    EXPECT_EQ(counts(groups, large.size()), counted_pair_by_pair(large));
+    for (std::size_t step = 0; step < 200; ++step) {
+        const std::size_t row = (step * 37) % large.size();
+        large[row].Target = translations[(step * 7 + 3) % 5];
+        groups.update(row, large[row].Target);
+    }
+    EXPECT_EQ(counts(groups, large.size()), counted_pair_by_pair(large));
 }
 
 } // namespace
