@@ -24,7 +24,7 @@ using Kind = RowWarning::Kind;
 constexpr char TOKEN_PLACE = '\x1F';
 
 // Reads texts as the checks do, into room that serves again: what it read last is a view into
-// the text itself, or into its own copy when the text has markup.
+// the text itself, or into its own copy when the text has markup, valid until the next read.
 class PlainReader {
 public:
     std::string_view read(std::string_view text) {
@@ -42,8 +42,6 @@ public:
         made_.append(text.substr(from));
         return trimmed(made_);
     }
-
-    bool made_a_copy() const { return !made_.empty(); }
 
 private:
     std::vector<MarkupSpan> tokens_;

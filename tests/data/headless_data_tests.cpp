@@ -356,7 +356,7 @@ TEST_F(HeadlessSpell, MissingOverlayCountsAsNone) {
 const std::string WARNINGS_TABLE = "Key,Source,Target\n"
                                    "fine,Cog,Koga\n"
                                    "\"say \"\"end\"\"\",Ready?,Připraven.\n"
-                                   "numbers,Pay 3 ships,Zaplať 10 lodí\n"
+                                   "numbers,Pay 3 ships.,Zaplať 10 lodí\n"
                                    "empty,Boarding party,\n"
                                    "dup1,Longship,Dlouhá loď\n"
                                    "dup2,Longship,Dlouhý člun\n"
@@ -367,7 +367,7 @@ const std::string WARNINGS_TABLE = "Key,Source,Target\n"
 const std::string END_WARNING = R"({"Key": "say \"end\"", "Warnings": [["end", "?", "."]]})"
                                 "\n";
 const std::string NUMBERS_WARNING =
-    R"({"Key": "numbers", "Warnings": [["numbers", ["3"], ["10"]]]})"
+    R"({"Key": "numbers", "Warnings": [["end", ".", ""], ["numbers", ["3"], ["10"]]]})"
     "\n";
 const std::string EMPTY_WARNING = R"({"Key": "empty", "Warnings": [["empty"]]})"
                                   "\n";
@@ -407,7 +407,7 @@ TEST_F(HeadlessWarnings, PrintsEachRowsWarningsInRowOrder) {
 
 // Checked rows show no warnings, but their translations still count for the rows beside them.
 TEST_F(HeadlessWarnings, TakesTheOverlayAndLeavesOutCheckedRows) {
-    write_file(overlay, obfuscate_bytes("numbers\tZaplať 3 lodě\ndup3\tDlouhá loď\n"));
+    write_file(overlay, obfuscate_bytes("numbers\tZaplať 3 lodě.\ndup3\tDlouhá loď\n"));
     write_file(review, "\xEF\xBB\xBF  dup1 \r\n\r\ncaps\t\r\n \nunchanged");
     const RunResult run = warnings({overlay.string(), review.string()});
     EXPECT_EQ(run.exit_code, 3) << run.err;
@@ -416,7 +416,7 @@ TEST_F(HeadlessWarnings, TakesTheOverlayAndLeavesOutCheckedRows) {
 }
 
 TEST_F(HeadlessWarnings, ExitsZeroWhenNoRowHasWarnings) {
-    write_file(overlay, obfuscate_bytes("say \"end\"\tPřipraven?\nnumbers\tZaplať 3 lodě\n"
+    write_file(overlay, obfuscate_bytes("say \"end\"\tPřipraven?\nnumbers\tZaplať 3 lodě.\n"
                                         "empty\tVýsadek\ndup2\tDlouhá loď\ndup3\tDlouhá loď\n"
                                         "caps\tNapněte plachty\n"));
     write_file(review, "unchanged\n");
