@@ -7,6 +7,7 @@
 
 #include <QHelpEvent>
 #include <QIcon>
+#include <QImage>
 #include <QLockFile>
 #include <QProcess>
 #include <QProxyStyle>
@@ -288,6 +289,66 @@ TEST(StartApp, GivesTheWindowItsIconAndReadableTooltips) {
         EXPECT_GT(base.lightnessF(), text.lightnessF()) << "dark text on a light ground";
     }
 }
+
+// The tooltip as it is drawn, in each style the platform offers: Qt's Windows style paints it
+// from the system's theme, whatever its palette says.
+class TooltipDrawn : public ::testing::TestWithParam<const char*> {};
+
+struct SeenTooltip {
+    bool shown = false;
+    QImage picture;
+};
+
+TEST_P(TooltipDrawn, HasTheProgramsGroundInEveryStyle) {
+    const QString style = QString::fromLatin1(GetParam());
+    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive)) {
+        GTEST_SKIP() << "no " << GetParam() << " style on this platform";
+    }
+    QApplication::setStyle(QStyleFactory::create(style));
+    TempDir program;
+    write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,\"Two\nlines\",Loď\n");
+    ScriptedBoxes boxes;
+
+    auto seen = std::make_shared<SeenTooltip>();
+    QObject context;
+    QTimer::singleShot(0, &context, [seen] {
+        TranslationTool* tool = open_window();
+        if (tool == nullptr) {
+            QCoreApplication::quit();
+            return;
+        }
+        QWidget* viewport = tool->tree->viewport();
+        const QPoint pos = tool->tree->visualRect(tool->tree->model()->index(0, 0)).center();
+        QHelpEvent hover(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
+        QApplication::sendEvent(viewport, &hover);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible()) {
+                seen->shown = true;
+                seen->picture = widget->grab().toImage();
+            }
+        }
+        QToolTip::hideText();
+        tool->on_close();
+    });
+    EXPECT_EQ(start_app(program.path(), program.path(), boxes), 0);
+
+    ASSERT_TRUE(seen->shown);
+    const QImage& picture = seen->picture;
+    ASSERT_GT(picture.width(), 8);
+    ASSERT_GT(picture.height(), 8);
+    // Just inside the frame, in every corner, where no text reaches.
+    const int right = picture.width() - 3;
+    const int bottom = picture.height() - 3;
+    for (const QPoint corner :
+         {QPoint(2, 2), QPoint(right, 2), QPoint(2, bottom), QPoint(right, bottom)}) {
+        EXPECT_EQ(picture.pixelColor(corner).name().toStdString(), "#ffffdc")
+            << "at " << corner.x() << "," << corner.y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, TooltipDrawn,
+                         ::testing::Values("windowsvista", "Windows", "Fusion"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(ProgramDirectory, IsTheFolderOfTheRunningExecutable) {
     EXPECT_EQ(program_directory(), fs::canonical(QUORVANE_TEST_EXECUTABLE_DIR));
