@@ -254,6 +254,8 @@ void TranslationTool::create_shortcuts() {
     bind({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TranslationTool::on_undo);
     bind({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
          &TranslationTool::on_redo);
+    bind({QKeySequence(Qt::Key_F3)}, &TranslationTool::on_search_next);
+    bind({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &TranslationTool::on_search_previous);
     bind({QKeySequence(Qt::Key_F8)}, &TranslationTool::on_next_markup_problem);
     bind({QKeySequence(Qt::SHIFT | Qt::Key_F8)}, &TranslationTool::on_previous_markup_problem);
 }
@@ -389,7 +391,7 @@ void TranslationTool::on_right_click(const QPoint& viewport_pos, const QPoint& g
     context_menu->exec(global_pos);
 }
 
-void TranslationTool::do_search(bool first) {
+void TranslationTool::do_search(bool first, bool backwards) {
     const std::string text = trim(to_utf8(search_entry->text()));
     if (text.empty()) {
         return;
@@ -404,7 +406,9 @@ void TranslationTool::do_search(bool first) {
     if (search_index.size() != rows.size()) {
         search_index.rebuild(rows);
     }
-    if (const auto row = find_next_match(search_index, to_lower(search_text), search_pos)) {
+    const std::string needle = to_lower(search_text);
+    if (const auto row = backwards ? find_previous_match(search_index, needle, search_pos)
+                                   : find_next_match(search_index, needle, search_pos)) {
         select_found_row(*row);
         return;
     }
@@ -425,6 +429,10 @@ void TranslationTool::on_search() {
 
 void TranslationTool::on_search_next() {
     do_search(false);
+}
+
+void TranslationTool::on_search_previous() {
+    do_search(false, true);
 }
 
 void TranslationTool::on_reset_original() {
