@@ -14,6 +14,7 @@
 #include "ui/row_model.h"
 #include "ui/row_view.h"
 #include "ui/search_loop.h"
+#include "ui/spell_check_box.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -342,21 +343,24 @@ void TranslationTool::edit_translation_dialog(std::size_t position, const Transl
 }
 
 // Without a dictionary (a temp folder it could not use) the dialog simply has no spell check.
+// A word list that is there but cannot be used is told of once, when it is loaded.
 void TranslationTool::check_spelling_in(EditDialog& dialog) {
-    if (dictionary == nullptr && !dictionary_failed) {
+    if (!dictionary && !dictionary_failed) {
         try {
-            dictionary = &czech_dictionary();
+            dictionary = std::make_shared<UserDictionary>(load_czech_dictionary(),
+                                                          UserWords::load(user_dictionary_path()));
         } catch (const std::exception&) {
             dictionary_failed = true;
+            return;
+        }
+        if (dictionary->list().load_result() == UserWords::Load::Unusable) {
+            boxes.information(this, QStringLiteral("Upozornění"),
+                              unreadable_word_list_text(dictionary->list()));
         }
     }
-    if (dictionary == nullptr) {
-        return;
+    if (dictionary) {
+        dialog.check_spelling(dictionary, boxes);
     }
-    if (!user_words) {
-        user_words = std::make_shared<UserWords>(UserWords::load(user_dictionary_path()));
-    }
-    dialog.check_spelling(*dictionary, user_words);
 }
 
 void TranslationTool::on_copy_original() {
