@@ -69,16 +69,17 @@ std::optional<WordSet> parse_user_words(std::string_view content) {
     if (!is_valid_utf8(content) || content.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
-    // Notepad's "UTF-8 with BOM" would otherwise glue U+FEFF to the first word.
+    // Notepad's "UTF-8 with BOM" would otherwise glue U+FEFF to the first word (and lists put
+    // together from such files to more), which then never matches.
     constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-    if (content.starts_with(BYTE_ORDER_MARK)) {
-        content.remove_prefix(BYTE_ORDER_MARK.size());
-    }
     WordSet words;
     std::size_t start = 0;
     while (start <= content.size()) {
         const std::size_t end = std::min(content.find_first_of("\r\n", start), content.size());
-        const std::string_view word = trimmed(content.substr(start, end - start));
+        std::string_view word = trimmed(content.substr(start, end - start));
+        while (word.starts_with(BYTE_ORDER_MARK)) {
+            word = trimmed(word.substr(BYTE_ORDER_MARK.size()));
+        }
         if (!word.empty()) {
             words.emplace(word);
         }

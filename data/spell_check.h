@@ -41,7 +41,7 @@ const std::error_category& word_list_category();
 std::error_code make_error_code(WordListError error);
 
 // A word list's words: one a line (LF, CR LF or CR), trimmed, blank lines skipped, a UTF-8 byte
-// order mark at the start dropped. Nothing when the content is damaged.
+// order mark in front of a word dropped. Nothing when the content is damaged.
 std::optional<WordSet> parse_user_words(std::string_view content);
 
 // One word a line, sorted, each line ended by LF.

@@ -230,6 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    "blorkan\r\nOstican\r\n",
                                    WordSet{"Ostican", "blorkan"}},
                       WordListCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", WordSet{}},
+                      WordListCase{"ListsPutTogether",
+                                   "\xEF\xBB\xBF"
+                                   "a\n\xEF\xBB\xBF b\n\xEF\xBB\xBF",
+                                   WordSet{"a", "b"}},
                       WordListCase{"NotUtf8", "ok\n\xC3(\n", std::nullopt},
                       WordListCase{"NulByte", std::string("ok\n\0x\n", 6), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
