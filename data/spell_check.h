@@ -55,7 +55,7 @@ public:
         NoFile,   // nothing at the path
         Loaded,   // read and parsed
         Unusable, // present but unreadable or damaged: it gave no words, and the first add moves it
-                  // aside to <file>.bak (.bak2, ...) before writing
+                  // aside to <file>.bak (.bak2, ...) before writing (a folder stays)
     };
 
     // No words and no file.
