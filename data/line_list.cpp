@@ -14,9 +14,6 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 } // namespace
 
 std::optional<LineSet> parse_line_list(std::string_view content) {
-    if (content.starts_with(BYTE_ORDER_MARK)) {
-        content.remove_prefix(BYTE_ORDER_MARK.size());
-    }
     if (!is_valid_utf8(content) || content.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
@@ -24,7 +21,12 @@ std::optional<LineSet> parse_line_list(std::string_view content) {
     std::size_t start = 0;
     while (start <= content.size()) {
         const std::size_t end = std::min(content.find_first_of("\r\n", start), content.size());
-        const std::string_view entry = trimmed(content.substr(start, end - start));
+        std::string_view entry = trimmed(content.substr(start, end - start));
+        // Notepad's "UTF-8 with BOM" would otherwise glue U+FEFF to the first entry (and lists
+        // put together from such files to more), which then never matches.
+        while (entry.starts_with(BYTE_ORDER_MARK)) {
+            entry = trimmed(entry.substr(BYTE_ORDER_MARK.size()));
+        }
         if (!entry.empty()) {
             entries.emplace(entry);
         }

@@ -12,8 +12,9 @@ namespace quorvane {
 using LineSet = std::set<std::string, std::less<>>;
 
 // A plain list the user may edit by hand (the word list, the checked keys): one entry a line.
-// A byte order mark, CR LF or CR line ends, blank lines and white space around an entry are
-// accepted. Nothing when the content is damaged: not UTF-8, or holding a NUL byte.
+// Byte order marks in front of an entry, CR LF or CR line ends, blank lines and white space
+// around an entry are accepted. Nothing when the content is damaged: not UTF-8, or holding a NUL
+// byte.
 std::optional<LineSet> parse_line_list(std::string_view content);
 
 // The entries sorted by bytes, each ended by LF, no byte order mark.

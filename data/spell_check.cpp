@@ -2,6 +2,7 @@
 #include "data/spell_check.h"
 
 #include "data/atomic_file.h"
+#include "data/line_list.h"
 #include "data/markup.h"
 #include "data/platform/resolved_path.h"
 #include "data/text.h"
@@ -66,35 +67,11 @@ std::error_code make_error_code(WordListError error) {
 }
 
 std::optional<WordSet> parse_user_words(std::string_view content) {
-    if (!is_valid_utf8(content) || content.find('\0') != std::string_view::npos) {
-        return std::nullopt;
-    }
-    // Notepad's "UTF-8 with BOM" would otherwise glue U+FEFF to the first word (and lists put
-    // together from such files to more), which then never matches.
-    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-    WordSet words;
-    std::size_t start = 0;
-    while (start <= content.size()) {
-        const std::size_t end = std::min(content.find_first_of("\r\n", start), content.size());
-        std::string_view word = trimmed(content.substr(start, end - start));
-        while (word.starts_with(BYTE_ORDER_MARK)) {
-            word = trimmed(word.substr(BYTE_ORDER_MARK.size()));
-        }
-        if (!word.empty()) {
-            words.emplace(word);
-        }
-        start = end + 1;
-    }
-    return words;
+    return parse_line_list(content);
 }
 
 std::string format_user_words(const WordSet& words) {
-    std::string text;
-    for (const std::string& word : words) {
-        text += word;
-        text += '\n';
-    }
-    return text;
+    return format_line_list(words);
 }
 
 namespace {

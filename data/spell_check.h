@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "line_list.h"
 #include "translation_row.h"
 #include "words.h"
 
@@ -33,7 +34,7 @@ public:
     virtual void add(std::string_view word) = 0;
 };
 
-using WordSet = std::set<std::string, std::less<>>;
+using WordSet = LineSet;
 
 // A word list whose content is no list of words: not UTF-8, or holding a NUL byte.
 enum class WordListError { Damaged = 1 };
