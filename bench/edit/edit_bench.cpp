@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,9 +57,10 @@ void BM_replace_all(benchmark::State& state, quorvane::ReplaceQuery query) {
     for (auto _ : state) {
         state.PauseTiming();
         Rows rows = large_rows();
+        std::vector<bool> checked(rows.size(), false);
         state.ResumeTiming();
         plan = quorvane::plan_replace(rows, query);
-        quorvane::RowStep step = quorvane::apply_row_change(rows, plan.change);
+        quorvane::RowStep step = quorvane::apply_row_change({rows, checked}, plan.change);
         benchmark::DoNotOptimize(step);
         state.PauseTiming();
         rows.clear();
