@@ -5,6 +5,7 @@
 #include "translation_row.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,8 @@ struct ReplacePlan {
 // markup problem it did not have keeps its text and counts nothing, so a replace never breaks
 // markup. An empty find text finds nothing.
 ReplacePlan plan_replace(const Rows& rows, const ReplaceQuery& query);
+// The same over only these rows (positions in rows, ascending): those a filter shows.
+ReplacePlan plan_replace(const Rows& rows, const ReplaceQuery& query,
+                         std::span<const std::size_t> considered);
 
 } // namespace quorvane

@@ -90,6 +90,15 @@ TEST(PlanReplace, ChangesOnlyTranslationsAndCountsRows) {
     EXPECT_EQ(plan.change, (RowChange{{0, "člun pluje"}, {2, "člun a člun"}}));
 }
 
+TEST(PlanReplace, OnlyTheRowsConsidered) {
+    const Rows rows = {{"k::0", "a", "loď"}, {"k::1", "b", "loď"}, {"k::2", "c", "loď a loď"}};
+    const std::vector<std::size_t> considered = {0, 2};
+    const ReplacePlan plan = plan_replace(rows, ignoring_case("loď", "člun"), considered);
+    EXPECT_EQ(plan.occurrences, 3U);
+    EXPECT_EQ(plan.rows, 2U);
+    EXPECT_EQ(plan.change, (RowChange{{0, "člun"}, {2, "člun a člun"}}));
+}
+
 TEST(PlanReplace, SameTextCountsButChangesNothing) {
     const Rows rows = {{"k", "s", "loď"}};
     const ReplacePlan plan = plan_replace(rows, with_case("loď", "loď"));
