@@ -4,6 +4,7 @@
 #include "data/search_index.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -11,8 +12,10 @@ namespace quorvane {
 
 // One press of "Najít"/"Další" over the cached lowercase texts: examines every row at most
 // once, starting at search_pos, and leaves search_pos one past the hit, or n further on when
-// nothing matched. needle_lower must already be lowercased.
+// nothing matched. needle_lower must already be lowercased. Rows that shown turns down (the
+// filter hides them) never match.
 std::optional<std::size_t> find_next_match(const SearchIndex& index, std::string_view needle_lower,
-                                           std::size_t& search_pos);
+                                           std::size_t& search_pos,
+                                           const std::function<bool(std::size_t)>& shown);
 
 } // namespace quorvane
