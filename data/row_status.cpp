@@ -4,6 +4,7 @@
 #include "data/markup.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace quorvane {
 
@@ -120,7 +121,12 @@ void RowStatus::tell(std::vector<std::size_t>& rows, bool whole_table) {
     if (rows.empty()) {
         return;
     }
-    std::ranges::sort(rows);
+    // Steps list their rows in change order: ascending mostly, descending for an undo.
+    if (std::ranges::is_sorted(rows, std::greater<>())) {
+        std::ranges::reverse(rows);
+    } else if (!std::ranges::is_sorted(rows)) {
+        std::ranges::sort(rows);
+    }
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (RowStatusObserver* observer : observers_) {
         observer->row_status_changed(rows, whole_table);
