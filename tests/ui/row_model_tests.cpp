@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QSignalSpy>
 #include <functional>
+#include <ostream>
 
 namespace quorvane::testing {
 namespace {
@@ -210,6 +211,7 @@ struct FilterStep {
 struct FilterCase {
     const char* name;
     std::vector<FilterStep> steps;
+    friend void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class FilterModelSteps : public FilterModelTest,

@@ -10,7 +10,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -429,6 +431,33 @@ TEST_F(StatusFilterTest, ACommandWalksOnFromWhereTheRowThatLeftWas) {
     QTest::qWait(0);
     tool->on_next_markup_problem();
     EXPECT_EQ(tool->get_selected_index(), 3U) << "after the command, from the selected row";
+}
+
+// What the user points at under a filter is the row a command acts on, not the row at that
+// place in the whole table.
+TEST_F(StatusFilterTest, ClicksActOnTheRowTheyPointAt) {
+    open_with(review_rows(), {}, "k::0\nk::2\n");
+    choose(RowFilter::Unchecked); // shows rows 1, 3, 4, 5
+    double_click(viewport(), row_point(1));
+    EditDialog* dialog = open_dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->row_position(), 3U);
+    EXPECT_EQ(dialog->source_text(), "{HERO.NAME} sails");
+    dialog->close();
+    EXPECT_EVENTUALLY(open_dialog() == nullptr);
+
+    QTimer::singleShot(0, tool, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            QAction* copy_into_translation = menu->actions().at(1);
+            QTest::mouseClick(menu, Qt::LeftButton, {},
+                              menu->actionGeometry(copy_into_translation).center());
+        }
+    });
+    QTest::mousePress(viewport(), Qt::RightButton, {}, row_point(2));
+    QTest::mouseRelease(viewport(), Qt::RightButton, {}, row_point(2));
+    EXPECT_EQ(tool->get_selected_index(), 4U);
+    EXPECT_EQ(tool->rows[4].Target, "Man overboard");
+    EXPECT_EQ(tool->rows[2].Target, "Spustit kotvu");
 }
 
 TEST_F(StatusFilterTest, SearchFindsOnlyShownRows) {
