@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The status bar's counts over a table 100 times the real size: made once at start (every row's
-// markup checked), then kept after each change at the cost of the rows it changed; and the rows
-// a filter shows, which a switch of "Zobrazit:" lays out.
+// markup checked; at the real size too), then kept after each change at the cost of the rows it
+// changed; and the rows a filter shows, which a switch of "Zobrazit:" lays out.
 #include "data/base_table.h"
 #include "data/replace.h"
 #include "data/row_status.h"
@@ -9,6 +9,7 @@
 #include "generated_table.h"
 
 #include <benchmark/benchmark.h>
+#include <map>
 #include <optional>
 
 namespace {
@@ -20,10 +21,18 @@ using quorvane::WorkingState;
 
 constexpr std::size_t TIMES_REAL = 100;
 
+const Rows& rows_of(std::size_t times_real) {
+    static std::map<std::size_t, Rows> tables;
+    auto [table, made] = tables.try_emplace(times_real);
+    if (made) {
+        table->second = quorvane::read_base_table(
+            quorvane::bench::generated_table(quorvane::bench::REAL_TABLE_BYTES * times_real));
+    }
+    return table->second;
+}
+
 const Rows& large_rows() {
-    static const Rows rows = quorvane::read_base_table(
-        quorvane::bench::generated_table(quorvane::bench::REAL_TABLE_BYTES * TIMES_REAL));
-    return rows;
+    return rows_of(TIMES_REAL);
 }
 
 // Every third row checked and every seventh edited, so that each filter shows rows scattered
@@ -41,15 +50,20 @@ void mark_and_edit(WorkingState& state) {
     state.change(change);
 }
 
+// At the real size (1) and at 100 times it (100).
 void BM_counts_at_start(benchmark::State& state) {
-    WorkingState working(large_rows());
+    WorkingState working(rows_of(static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) {
         const RowStatus status(working);
         benchmark::DoNotOptimize(status.counts());
     }
     state.counters["rows"] = static_cast<double>(working.size());
 }
-BENCHMARK(BM_counts_at_start)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_counts_at_start)
+    ->ArgName("times")
+    ->Arg(1)
+    ->Arg(TIMES_REAL)
+    ->Unit(benchmark::kMillisecond);
 
 // One saved edit back and forth, with (1) and without (0) the counts following it.
 void BM_edit(benchmark::State& state) {
