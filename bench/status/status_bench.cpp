@@ -65,6 +65,28 @@ BENCHMARK(BM_counts_at_start)
     ->Arg(TIMES_REAL)
     ->Unit(benchmark::kMillisecond);
 
+// The counts' own share of a change of k rows: the facts of k rows read again, spread over the
+// table.
+void BM_counts_update(benchmark::State& state) {
+    WorkingState working(large_rows());
+    RowStatus status(working);
+    const auto k = static_cast<std::size_t>(state.range(0));
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < k; ++i) {
+        rows.push_back(i * working.size() / k);
+    }
+    for (auto _ : state) {
+        status.refresh(rows);
+    }
+    state.counters["rows"] = static_cast<double>(k);
+}
+BENCHMARK(BM_counts_update)
+    ->ArgName("rows")
+    ->Arg(1)
+    ->Arg(3127)
+    ->Arg(312744)
+    ->Unit(benchmark::kMicrosecond);
+
 // One saved edit back and forth, with (1) and without (0) the counts following it.
 void BM_edit(benchmark::State& state) {
     WorkingState working(large_rows());
