@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace quorvane {
 
@@ -10,9 +11,12 @@ class MessageBoxes;
 // The folder of the running executable, with symbolic links resolved.
 std::filesystem::path program_directory();
 
+// Held beside the overlay for as long as a run lasts.
+inline constexpr std::string_view LOCK_FILE_NAME = "user_translations_dlc.dat.lock";
+
 // Loads the base table from data_dir, opens the main window over program_dir and runs the
-// event loop until the window is gone. Returns the exit code: 1 when the table cannot be
-// loaded (after the error box), else 0. Needs a QApplication.
+// event loop until the window is gone. Returns the exit code: 1 when another run holds the
+// folder or the table cannot be loaded (after the error box), else 0. Needs a QApplication.
 int start_app(const std::filesystem::path& program_dir, const std::filesystem::path& data_dir,
               MessageBoxes& boxes);
 

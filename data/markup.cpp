@@ -170,23 +170,35 @@ std::string_view expression_of(const Token& opener) {
     return opener.text.substr(2, opener.text.size() - 3);
 }
 
-Tokens scan_tokens(std::string_view text, std::pmr::memory_resource* memory) {
-    Tokens tokens(memory);
+// Calls visit(pos, size) for each token of a text in text order: a "{" up to the next "}" with
+// no "{" between, or a brace that belongs to no such token (size 1).
+template <typename Visit> void for_each_token(std::string_view text, Visit visit) {
     BraceFinder braces(text);
     std::size_t pos = braces.next(0);
     while (pos != NOT_FOUND) {
         const std::size_t next = braces.next(pos + 1);
         if (text[pos] == '}' || next == NOT_FOUND || text[next] == '{') {
-            tokens.push_back({TokenKind::Stray, pos, text.substr(pos, 1)});
+            visit(pos, std::size_t{1});
             pos = next;
             continue;
         }
-        const std::string_view token = text.substr(pos, next + 1 - pos);
+        visit(pos, next + 1 - pos);
+        pos = braces.next(next + 1);
+    }
+}
+
+Tokens scan_tokens(std::string_view text, std::pmr::memory_resource* memory) {
+    Tokens tokens(memory);
+    for_each_token(text, [&](std::size_t pos, std::size_t size) {
+        const std::string_view token = text.substr(pos, size);
+        if (size == 1) {
+            tokens.push_back({TokenKind::Stray, pos, token});
+            return;
+        }
         // Leading white space is not part of the text: the translation is checked trimmed.
         const bool opens_text = tokens.empty() && trimmed(text.substr(0, pos)).empty();
         tokens.push_back({kind_of(token.substr(1, token.size() - 2), opens_text), pos, token});
-        pos = braces.next(next + 1);
-    }
+    });
     return tokens;
 }
 
@@ -460,15 +472,17 @@ find_markup_problem_row(const Rows& rows, std::optional<std::size_t> after, bool
 
 std::vector<MarkupSpan> markup_token_spans(std::string_view text) {
     std::vector<MarkupSpan> spans;
-    if (!has_brace(text)) {
-        return spans;
-    }
-    std::array<std::byte, 4096> buffer;
-    std::pmr::monotonic_buffer_resource memory(buffer.data(), buffer.size());
-    for (const Token& token : scan_tokens(text, &memory)) {
-        spans.push_back({token.pos, token.text.size()});
-    }
+    markup_token_spans(text, spans);
     return spans;
+}
+
+void markup_token_spans(std::string_view text, std::vector<MarkupSpan>& spans) {
+    spans.clear();
+    if (has_brace(text)) {
+        for_each_token(text, [&](std::size_t pos, std::size_t size) {
+            spans.push_back({pos, size});
+        });
+    }
 }
 
 MarkupProblems row_markup_problems(const TranslationRow& row) {

@@ -55,6 +55,8 @@ struct MarkupSpan {
     bool operator==(const MarkupSpan&) const = default;
 };
 std::vector<MarkupSpan> markup_token_spans(std::string_view text);
+// The same into spans, whose room serves again: for callers that read many texts.
+void markup_token_spans(std::string_view text, std::vector<MarkupSpan>& spans);
 
 // A row is checked once its translation is not blank: its trimmed Target against its Source.
 MarkupProblems row_markup_problems(const TranslationRow& row);

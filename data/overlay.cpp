@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace quorvane {
 
@@ -231,18 +233,24 @@ std::string encode_overlay(const Rows& rows) {
     return base64_encode(record);
 }
 
-// Calls entry(key, translation), both trimmed, for every usable line of the file's content in
-// file order; content that is not Base64 has none.
-template <typename EntryFn> void for_each_overlay_entry(std::string_view content, EntryFn entry) {
+// The file's text: unmasked, with what is not UTF-8 dropped; empty for content that is not
+// Base64.
+std::string overlay_text(std::string_view content) {
     std::string text;
     try {
         text = deobfuscate_bytes(content);
     } catch (const OverlayFormatError&) {
-        return;
+        return {};
     }
     if (!is_valid_utf8(text)) {
         text = drop_invalid_utf8(text);
     }
+    return text;
+}
+
+// Calls entry(key, translation), both trimmed and viewing text, for every usable line of the
+// file's text in file order.
+template <typename EntryFn> void for_each_overlay_entry(std::string_view text, EntryFn entry) {
     for_each_line(text, [&](std::string_view line) {
         const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos) {
@@ -255,11 +263,29 @@ template <typename EntryFn> void for_each_overlay_entry(std::string_view content
     });
 }
 
+// Whether entry is what encode_overlay wrote for target and the reader gave back: each CR and
+// LF a space, and trimmed.
+bool is_stored_form_of(std::string_view target, std::string_view entry) {
+    // CR and LF are white space themselves, so trimming before or after the change is the same.
+    const std::string_view stored = trimmed(target);
+    if (stored.size() != entry.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const char c = stored[i];
+        if (c != entry[i] && !((c == '\r' || c == '\n') && entry[i] == ' ')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 OverlayMap decode_overlay_to_dict(std::string_view content) {
     OverlayMap map;
-    for_each_overlay_entry(content, [&](std::string_view key, std::string_view translation) {
-        map.insert_or_assign(std::string(key), std::string(translation));
-    });
+    for_each_overlay_entry(overlay_text(content),
+                           [&](std::string_view key, std::string_view translation) {
+                               map.insert_or_assign(std::string(key), std::string(translation));
+                           });
     return map;
 }
 
@@ -275,26 +301,43 @@ bool has_changes(const Rows& rows, const Rows& base_rows) {
     return false;
 }
 
-// Entry by entry in file order, which ends where the map of decode_overlay_to_dict would, but
-// without building it: the file holds a line for every row. A translation equal to the row's
-// own leaves the row sharing its text.
+// The last entry of each key goes to the last row with it, as in the map of
+// decode_overlay_to_dict, but without building that map: the file holds a line for every row.
+// The file cannot hold a line break, so an entry that is the row's own translation as the file
+// stores it leaves the row as it is (sharing its text), line breaks and all; any other entry is
+// an edit.
 std::size_t apply_overlay_content(Rows& rows, std::string_view content) {
-    std::unordered_map<std::string_view, std::size_t> last_row_of;
-    last_row_of.reserve(rows.size());
+    struct Slot {
+        std::size_t row = 0;
+        std::optional<std::string_view> entry; // the last one so far
+    };
+    std::unordered_map<std::string_view, Slot> slot_of;
+    slot_of.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        last_row_of.insert_or_assign(rows[i].Key, i);
+        slot_of.insert_or_assign(rows[i].Key, Slot{i, std::nullopt});
     }
+    const std::string text = overlay_text(content);
     std::size_t matched = 0;
-    for_each_overlay_entry(content, [&](std::string_view key, std::string_view translation) {
-        const auto found = last_row_of.find(key);
-        if (found == last_row_of.end()) {
+    // Decided once the last entry is known, against the row's translation as it came: an
+    // earlier line of the same key must not stand in for it.
+    std::vector<Slot*> given;
+    for_each_overlay_entry(text, [&](std::string_view key, std::string_view translation) {
+        const auto found = slot_of.find(key);
+        if (found == slot_of.end()) {
             return;
         }
         ++matched;
-        if (rows[found->second].Target != translation) {
-            rows[found->second].Target = RowText(translation);
+        if (!found->second.entry) {
+            given.push_back(&found->second);
         }
+        found->second.entry = translation;
     });
+    for (const Slot* slot : given) {
+        RowText& target = rows[slot->row].Target;
+        if (target != *slot->entry && !is_stored_form_of(target, *slot->entry)) {
+            target = RowText(*slot->entry);
+        }
+    }
     return matched;
 }
 

@@ -33,7 +33,9 @@ bool has_changes(const Rows& rows, const Rows& base_rows);
 
 // Lays the overlay file's content over the rows: each entry's translation becomes the Target of
 // the last row with its key, a later line of the same key winning, as decode_overlay_to_dict
-// reads it. Returns how many of the file's entries name a row's key.
+// reads it. An entry that is the row's Target in the file's form (each CR and LF a space,
+// trimmed) leaves the Target as it is, line breaks and all. Returns how many of the file's
+// entries name a row's key.
 std::size_t apply_overlay_content(Rows& rows, std::string_view content);
 
 } // namespace quorvane

@@ -3,10 +3,11 @@
 
 #include "data/markup.h"
 #include "data/text.h"
+#include "data/words.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <unicode/uchar.h>
+#include <tuple>
 #include <unicode/utf8.h>
 #include <vector>
 
@@ -15,10 +16,6 @@ namespace quorvane {
 namespace {
 
 constexpr std::size_t NOT_FOUND = std::string_view::npos;
-
-bool is_word_char(UChar32 c) {
-    return c == '_' || (c >= 0 && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_ND_MASK)) != 0);
-}
 
 bool word_char_before(std::string_view text, std::size_t pos) {
     if (pos == 0) {
@@ -119,36 +116,49 @@ std::string needle_of(const ReplaceQuery& query) {
     return query.match_case ? query.find : to_lower(query.find);
 }
 
-std::string with_replacements(std::string_view text, const std::vector<Span>& spans,
+// Only the occurrences that differ from the replacement are counted; a text that comes out as
+// it was counts none, whatever its occurrences were.
+TextReplace with_replacements(std::string_view text, const std::vector<Span>& spans,
                               std::string_view replacement) {
-    std::string result;
-    result.reserve(text.size() + spans.size() * replacement.size());
+    TextReplace result;
+    result.text.reserve(text.size() + spans.size() * replacement.size());
     std::size_t done = 0;
     for (const Span& span : spans) {
-        result.append(text.substr(done, span.begin - done));
-        result.append(replacement);
+        result.text.append(text.substr(done, span.begin - done));
+        result.text.append(replacement);
+        if (text.substr(span.begin, span.end - span.begin) != replacement) {
+            ++result.occurrences;
+        }
         done = span.end;
     }
-    result.append(text.substr(done));
+    result.text.append(text.substr(done));
+    if (result.text == text) {
+        result.occurrences = 0;
+    }
     return result;
 }
 
+// The same problem twice is two problems: the markup check reports each stray brace and each
+// misplaced block token on its own.
 bool gains_markup_problem(const TranslationRow& row, std::string_view new_target) {
-    const MarkupProblems after = row_markup_problems({row.Key, row.Source, RowText(new_target)});
+    MarkupProblems after = row_markup_problems({row.Key, row.Source, RowText(new_target)});
     if (after.empty()) {
         return false;
     }
-    const MarkupProblems before = row_markup_problems(row);
-    return std::ranges::any_of(after, [&](const MarkupProblem& p) {
-        return std::ranges::find(before, p) == before.end();
-    });
+    MarkupProblems before = row_markup_problems(row);
+    const auto by_kind_and_token = [](const MarkupProblem& a, const MarkupProblem& b) {
+        return std::tie(a.kind, a.token) < std::tie(b.kind, b.token);
+    };
+    std::ranges::sort(after, by_kind_and_token);
+    std::ranges::sort(before, by_kind_and_token);
+    return !std::ranges::includes(before, after, by_kind_and_token);
 }
 
 } // namespace
 
 TextReplace replace_in_text(std::string_view text, const ReplaceQuery& query) {
-    const std::vector<Span> spans = occurrences_in(text, query, needle_of(query));
-    return {spans.size(), with_replacements(text, spans, query.replacement)};
+    return with_replacements(text, occurrences_in(text, query, needle_of(query)),
+                             query.replacement);
 }
 
 ReplacePlan plan_replace(const Rows& rows, const ReplaceQuery& query) {
@@ -172,15 +182,17 @@ ReplacePlan plan_replace(const Rows& rows, const ReplaceQuery& query,
         if (spans.empty()) {
             continue;
         }
-        std::string new_target = with_replacements(target, spans, query.replacement);
-        if (gains_markup_problem(rows[row], new_target)) {
+        TextReplace replaced = with_replacements(target, spans, query.replacement);
+        if (replaced.occurrences == 0) {
             continue;
         }
-        plan.occurrences += spans.size();
-        ++plan.rows;
-        if (new_target != target) {
-            plan.change.push_back({row, std::move(new_target)});
+        if (gains_markup_problem(rows[row], replaced.text)) {
+            ++plan.skipped_rows;
+            continue;
         }
+        plan.occurrences += replaced.occurrences;
+        ++plan.rows;
+        plan.change.push_back({row, std::move(replaced.text)});
     }
     return plan;
 }

@@ -2,11 +2,15 @@
 #include "ui/program_look.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QColor>
 #include <QIcon>
+#include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QToolTip>
+#include <qdrawutil.h>
 
 namespace quorvane {
 
@@ -16,7 +20,8 @@ const QColor TOOLTIP_BASE(0xff, 0xff, 0xdc);
 const QColor TOOLTIP_TEXT(Qt::black);
 
 // The platform's own style, but a tooltip keeps the program's colours: Windows' style gives
-// each tooltip the text colour of the theme, and Wine's theme has grey.
+// each tooltip the text colour of the theme, and Wine's theme has grey, and it paints the
+// tooltip's ground from the system's theme (white), whatever the palette says.
 class ProgramStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -28,6 +33,18 @@ public:
         }
     }
     using QProxyStyle::polish;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelTipLabel) {
+            // The palette's ground in a frame of its text colour, as Qt's own styles draw it.
+            const QBrush ground = option->palette.toolTipBase();
+            qDrawPlainRect(painter, option->rect, option->palette.toolTipText().color(), 1,
+                           &ground);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
 };
 
 void set_tooltip_palette() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/replace_dialog.h"
 
+#include "data/czech.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -23,22 +25,45 @@ std::string to_utf8(const QString& text) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-// The participle agrees with the number: "Nalezen 1 výskyt", "Nalezeny 3 výskyty",
-// "Nalezeno 5 výskytů" (and 0).
-QString count_text(const QString& stem, std::size_t occurrences, std::size_t rows) {
+// The participle agrees with the number: "1 řádek vynechán", "2 řádky vynechány",
+// "5 řádků vynecháno".
+QString skipped_rows_text(std::size_t rows) {
+    switch (count_form(rows)) {
+    case CountForm::One:
+        return QStringLiteral("1 řádek vynechán");
+    case CountForm::Few:
+        return QStringLiteral("%1 řádky vynechány").arg(rows);
+    case CountForm::Many:
+        break;
+    }
+    return QStringLiteral("%1 řádků vynecháno").arg(rows);
+}
+
+// As above: "Nalezen 1 výskyt", "Nalezeny 3 výskyty", "Nalezeno 5 výskytů" (and 0).
+QString count_text(const QString& stem, std::size_t occurrences, std::size_t rows,
+                   std::size_t skipped_rows) {
     QString text;
-    if (occurrences == 1) {
+    switch (count_form(occurrences)) {
+    case CountForm::One:
         text = QStringLiteral("%1 1 výskyt").arg(stem);
-    } else if (occurrences >= 2 && occurrences <= 4) {
+        break;
+    case CountForm::Few:
         text = QStringLiteral("%1y %2 výskyty").arg(stem).arg(occurrences);
-    } else {
+        break;
+    case CountForm::Many:
         text = QStringLiteral("%1o %2 výskytů").arg(stem).arg(occurrences);
+        break;
     }
-    if (occurrences == 0) {
-        return text;
+    if (occurrences != 0) {
+        text += QStringLiteral(" %1 %2 %3")
+                    .arg(QString::fromUtf8(preposition_v_before(rows)))
+                    .arg(rows)
+                    .arg(rows == 1 ? QStringLiteral("řádku") : QStringLiteral("řádcích"));
     }
-    return rows == 1 ? text + QStringLiteral(" v 1 řádku")
-                     : text + QStringLiteral(" ve %1 řádcích").arg(rows);
+    if (skipped_rows != 0) {
+        text += QStringLiteral(" (%1, aby zůstaly značky)").arg(skipped_rows_text(skipped_rows));
+    }
+    return text;
 }
 
 QLineEdit* text_field(QWidget* parent) {
@@ -50,12 +75,12 @@ QLineEdit* text_field(QWidget* parent) {
 
 } // namespace
 
-QString found_text(std::size_t occurrences, std::size_t rows) {
-    return count_text(QStringLiteral("Nalezen"), occurrences, rows);
+QString found_text(std::size_t occurrences, std::size_t rows, std::size_t skipped_rows) {
+    return count_text(QStringLiteral("Nalezen"), occurrences, rows, skipped_rows);
 }
 
-QString replaced_text(std::size_t occurrences, std::size_t rows) {
-    return count_text(QStringLiteral("Nahrazen"), occurrences, rows);
+QString replaced_text(std::size_t occurrences, std::size_t rows, std::size_t skipped_rows) {
+    return count_text(QStringLiteral("Nahrazen"), occurrences, rows, skipped_rows);
 }
 
 ReplaceDialog::ReplaceDialog(QWidget* parent) : QDialog(parent) {
@@ -78,7 +103,7 @@ ReplaceDialog::ReplaceDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(match_case);
     layout->addWidget(whole_words);
 
-    count = new QLabel(found_text(0, 0), this);
+    count = new QLabel(found_text(0, 0, 0), this);
     layout->addWidget(count);
 
     auto* buttons = new QHBoxLayout;
@@ -99,6 +124,8 @@ ReplaceDialog::ReplaceDialog(QWidget* parent) : QDialog(parent) {
     count_timer->setInterval(COUNT_DELAY_MS);
     connect(count_timer, &QTimer::timeout, this, &ReplaceDialog::count_requested);
     connect(find, &QLineEdit::textChanged, this, &ReplaceDialog::count_later);
+    // The replacement decides which rows it would break, and those are not counted.
+    connect(replacement, &QLineEdit::textChanged, this, &ReplaceDialog::count_later);
     connect(match_case, &QCheckBox::toggled, this, &ReplaceDialog::count_later);
     connect(whole_words, &QCheckBox::toggled, this, &ReplaceDialog::count_later);
     connect(replace_all, &QPushButton::clicked, this, [this] {
@@ -113,12 +140,12 @@ ReplaceQuery ReplaceDialog::query() const {
             whole_words->isChecked()};
 }
 
-void ReplaceDialog::show_found(std::size_t occurrences, std::size_t rows) {
-    count->setText(found_text(occurrences, rows));
+void ReplaceDialog::show_found(const ReplacePlan& plan) {
+    count->setText(found_text(plan.occurrences, plan.rows, plan.skipped_rows));
 }
 
-void ReplaceDialog::show_replaced(std::size_t occurrences, std::size_t rows) {
-    count->setText(replaced_text(occurrences, rows));
+void ReplaceDialog::show_replaced(const ReplacePlan& plan) {
+    count->setText(replaced_text(plan.occurrences, plan.rows, plan.skipped_rows));
 }
 
 void ReplaceDialog::count_later() {

@@ -27,8 +27,8 @@ public:
     explicit ReplaceDialog(QWidget* parent);
 
     ReplaceQuery query() const;
-    void show_found(std::size_t occurrences, std::size_t rows);
-    void show_replaced(std::size_t occurrences, std::size_t rows);
+    void show_found(const ReplacePlan& plan);
+    void show_replaced(const ReplacePlan& plan);
 
     QLineEdit* find_field() const { return find; }
     QLineEdit* replacement_field() const { return replacement; }
@@ -58,8 +58,9 @@ private:
     QTimer* count_timer = nullptr;
 };
 
-// "Nalezeno 12 výskytů ve 7 řádcích", in the Czech forms for 1, 2 to 4 and the rest.
-QString found_text(std::size_t occurrences, std::size_t rows);
-QString replaced_text(std::size_t occurrences, std::size_t rows);
+// "Nalezeno 12 výskytů ve 3 řádcích (5 řádků vynecháno, aby zůstaly značky)", in the Czech
+// forms for the numbers; the part in brackets only when rows were skipped.
+QString found_text(std::size_t occurrences, std::size_t rows, std::size_t skipped_rows);
+QString replaced_text(std::size_t occurrences, std::size_t rows, std::size_t skipped_rows);
 
 } // namespace quorvane

@@ -13,6 +13,7 @@
 #include "ui/export_progress_dialog.h"
 #include "ui/filter_model.h"
 #include "ui/message_boxes.h"
+#include "ui/overflow_toolbar.h"
 #include "ui/replace_dialog.h"
 #include "ui/row_model.h"
 #include "ui/row_view.h"
@@ -206,17 +207,19 @@ void TranslationTool::_create_widgets() {
 }
 
 QWidget* TranslationTool::create_toolbar() {
-    auto* toolbar = new QWidget(this);
-    auto* layout = new QHBoxLayout(toolbar);
+    auto* toolbar = new OverflowToolbar(this, BUTTON_GAP);
+    QWidget* row = toolbar->row();
+    auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
     layout->setSpacing(0);
-    // A layout squeezed below its items' sizes shrinks them until they overlap. The toolbar
-    // keeps its natural width instead, and a narrower window cuts it off at its edge.
+    // A layout squeezed below its items' sizes shrinks them until they overlap. The row keeps
+    // its natural width instead, and in a narrower window the toolbar moves what would be cut
+    // off at its edge into its "»" menu.
     layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     const auto add_button = [&](const QString& text, void (TranslationTool::*command)(),
                                 const QString& tooltip = {}) {
-        auto* button = new QPushButton(text, toolbar);
+        auto* button = new QPushButton(text, row);
         // A click must leave the keyboard focus where it was (in the search field, mostly), and
         // no key may press a button: a stray Space would start an export of the whole game.
         button->setFocusPolicy(Qt::NoFocus);
@@ -232,10 +235,10 @@ QWidget* TranslationTool::create_toolbar() {
     add_button(QStringLiteral("Obnovit původní"), &TranslationTool::on_reset_original,
                QStringLiteral("Vrátí původní AI překlad. Krok zpět: Ctrl+Z"));
     layout->addSpacing(SEARCH_GAP);
-    layout->addWidget(new QLabel(QStringLiteral("Hledat:"), toolbar), 0, Qt::AlignVCenter);
+    layout->addWidget(new QLabel(QStringLiteral("Hledat:"), row), 0, Qt::AlignVCenter);
     layout->addSpacing(SEARCH_ITEM_GAP);
 
-    search_entry = new QLineEdit(toolbar);
+    search_entry = new QLineEdit(row);
     // Qt sizes a line edit for 17 'x'; trade them for 30 digit widths, as wide as "30
     // characters" is usually meant.
     const QFontMetrics metrics(search_entry->font());
@@ -338,6 +341,8 @@ void TranslationTool::create_shortcuts() {
     bind({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TranslationTool::on_undo);
     bind({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
          &TranslationTool::on_redo);
+    bind({QKeySequence(Qt::Key_F3)}, &TranslationTool::on_search_next);
+    bind({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &TranslationTool::on_search_previous);
     bind({QKeySequence(Qt::Key_F8)}, &TranslationTool::on_next_markup_problem);
     bind({QKeySequence(Qt::SHIFT | Qt::Key_F8)}, &TranslationTool::on_previous_markup_problem);
 }
@@ -534,7 +539,7 @@ void TranslationTool::on_right_click(const QPoint& viewport_pos, const QPoint& g
     context_menu->exec(global_pos);
 }
 
-void TranslationTool::do_search(bool first) {
+void TranslationTool::do_search(bool first, bool backwards) {
     const std::string text = trim(to_utf8(search_entry->text()));
     if (text.empty()) {
         return;
@@ -549,9 +554,10 @@ void TranslationTool::do_search(bool first) {
     if (search_index.size() != rows.size()) {
         search_index.rebuild(rows);
     }
-    if (const auto row =
-            find_next_match(search_index, to_lower(search_text), search_pos,
-                            [this](std::size_t row) { return filter_model->shows(row); })) {
+    const std::string needle = to_lower(search_text);
+    const auto shown = [this](std::size_t row) { return filter_model->shows(row); };
+    if (const auto row = backwards ? find_previous_match(search_index, needle, search_pos, shown)
+                                   : find_next_match(search_index, needle, search_pos, shown)) {
         select_found_row(*row);
         return;
     }
@@ -575,6 +581,10 @@ void TranslationTool::on_search() {
 
 void TranslationTool::on_search_next() {
     do_search(false);
+}
+
+void TranslationTool::on_search_previous() {
+    do_search(false, true);
 }
 
 void TranslationTool::on_reset_original() {
@@ -662,7 +672,7 @@ void TranslationTool::on_replace() {
 
 void TranslationTool::count_replace() {
     const ReplacePlan plan = plan_replace(rows, replace_dialog->query(), filter_model->shown());
-    replace_dialog->show_found(plan.occurrences, plan.rows);
+    replace_dialog->show_found(plan);
 }
 
 void TranslationTool::replace_all() {
@@ -672,7 +682,7 @@ void TranslationTool::replace_all() {
     }
     const ReplacePlan plan = plan_replace(rows, query, filter_model->shown());
     state.change(plan.change);
-    replace_dialog->show_replaced(plan.occurrences, plan.rows);
+    replace_dialog->show_replaced(plan);
 }
 
 bool TranslationTool::text_field_takes(bool undo) const {

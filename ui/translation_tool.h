@@ -82,9 +82,11 @@ public:
     void copy_original_to_clipboard();
     void copy_original_to_translation();
     void on_right_click(const QPoint& viewport_pos, const QPoint& global_pos);
-    void do_search(bool first);
+    // backwards: Shift+F3, the match before the last hit (see find_previous_match).
+    void do_search(bool first, bool backwards = false);
     void on_search();
     void on_search_next();
+    void on_search_previous();
     void on_reset_original();
     void show_help();
     void on_export();

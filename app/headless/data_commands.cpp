@@ -1,23 +1,27 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The data commands of quorvane-headless: the table, the overlay, the search and the markup
-// check as the window uses them, printed for scripts.
+// The data commands of quorvane-headless: the table, the overlay, the search, the markup check
+// and the warnings as the window uses them, printed for scripts.
 #include "commands.h"
 #include "data/atomic_file.h"
 #include "data/base_table.h"
 #include "data/markup.h"
 #include "data/overlay.h"
+#include "data/review_file.h"
 #include "data/search_index.h"
 #include "data/spell_check.h"
 #include "data/text.h"
 #include "data/user_overlay.h"
+#include "data/warnings.h"
 #include "json.h"
 #include "resources/czech_dictionary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -103,6 +107,13 @@ bool apply_overlay_file(Rows& rows, std::string_view file) {
     }
 }
 
+// The same, where a missing file counts as none, as at the program's start.
+bool apply_overlay_file_if_present(Rows& rows, std::string_view file) {
+    std::error_code missing;
+    return (!std::filesystem::exists(path_of(file), missing) && !missing) ||
+           apply_overlay_file(rows, file);
+}
+
 void append_problems(std::string& out, std::string_view key, const MarkupProblems& problems) {
     out += "{\"Key\": ";
     append_json_string(out, key);
@@ -144,6 +155,72 @@ std::optional<UserWords> read_word_list(std::string_view file) {
         return std::nullopt;
     }
     return UserWords(std::move(*words));
+}
+
+using ReviewKeys = LineSet;
+
+// The keys of the checked rows (none when the file is missing), or nothing after telling on
+// stderr why the file cannot be used.
+std::optional<ReviewKeys> read_review_keys(std::string_view file) {
+    std::error_code missing;
+    if (!std::filesystem::exists(path_of(file), missing) && !missing) {
+        return ReviewKeys();
+    }
+    std::string content;
+    try {
+        content = read_whole_file(path_of(file));
+    } catch (const std::system_error& error) {
+        std::cerr << error.what() << "\n";
+        return std::nullopt;
+    }
+    std::optional<ReviewKeys> keys = parse_review_keys(content);
+    if (!keys) {
+        std::cerr << "the review file is damaged (not UTF-8, or a NUL byte)\n";
+    }
+    return keys;
+}
+
+void append_end_class(std::string& out, EndClass end) {
+    out += ", ";
+    append_json_string(out, end_class_text(end));
+}
+
+void append_runs(std::string& out, const std::vector<std::string>& runs) {
+    out += ", [";
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        out += i == 0 ? "" : ", ";
+        append_json_string(out, runs[i]);
+    }
+    out += ']';
+}
+
+void append_warnings(std::string& out, std::string_view key, const RowWarnings& warnings) {
+    out += "{\"Key\": ";
+    append_json_string(out, key);
+    out += ", \"Warnings\": [";
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+        const RowWarning& warning = warnings[i];
+        out += i == 0 ? "[" : ", [";
+        append_json_string(out, warning_code(warning.kind));
+        switch (warning.kind) {
+        case RowWarning::Kind::End:
+            append_end_class(out, warning.source_end);
+            append_end_class(out, warning.target_end);
+            break;
+        case RowWarning::Kind::Numbers:
+            append_runs(out, warning.missing);
+            append_runs(out, warning.extra);
+            break;
+        case RowWarning::Kind::Inconsistent:
+            out += ", ";
+            out += std::to_string(warning.others);
+            break;
+        default:
+            break;
+        }
+        out += ']';
+    }
+    out += "]}\n";
 }
 
 } // namespace
@@ -251,10 +328,7 @@ int spell_command(Args args) {
     if (!rows) {
         return 1;
     }
-    // A missing overlay is no overlay, as at the program's start.
-    std::error_code missing;
-    if (args.size() >= 2 && (std::filesystem::exists(path_of(args[1]), missing) || missing) &&
-        !apply_overlay_file(*rows, args[1])) {
+    if (args.size() >= 2 && !apply_overlay_file_if_present(*rows, args[1])) {
         return 1;
     }
     std::optional<UserWords> user_words = UserWords();
@@ -273,6 +347,38 @@ int spell_command(Args args) {
         const std::vector<std::string> unknown = row_unknown_words(*dictionary, *user_words, row);
         if (!unknown.empty()) {
             append_unknown_words(out.text(), row.Key, unknown);
+            out.record_done();
+        }
+    }
+    return out.nothing_yet() ? 0 : 3;
+}
+
+int warnings_command(Args args) {
+    if (args.empty() || args.size() > 3) {
+        return usage("warnings TABLE.csv [OVERLAY_FILE] [REVIEW_FILE]");
+    }
+    std::optional<Rows> rows = load_table(args[0]);
+    if (!rows) {
+        return 1;
+    }
+    if (args.size() >= 2 && !apply_overlay_file_if_present(*rows, args[1])) {
+        return 1;
+    }
+    std::optional<ReviewKeys> checked = ReviewKeys();
+    if (args.size() == 3 && !(checked = read_review_keys(args[2]))) {
+        return 1;
+    }
+    // Checked rows keep their part in the grouping: their translations are still the table's.
+    const OriginalGroups groups(*rows);
+    Output out;
+    for (std::size_t row = 0; row < rows->size(); ++row) {
+        const TranslationRow& shown = (*rows)[row];
+        if (checked->contains(shown.Key.view())) {
+            continue;
+        }
+        const RowWarnings warnings = row_warnings(shown, groups.others_translated_differently(row));
+        if (!warnings.empty()) {
+            append_warnings(out.text(), shown.Key, warnings);
             out.record_done();
         }
     }

@@ -39,6 +39,7 @@ void set_counters(benchmark::State& state, const quorvane::ReplacePlan& plan) {
     state.counters["rows"] = static_cast<double>(large_rows().size());
     state.counters["occurrences"] = static_cast<double>(plan.occurrences);
     state.counters["rows_changed"] = static_cast<double>(plan.rows);
+    state.counters["rows_skipped"] = static_cast<double>(plan.skipped_rows);
 }
 
 // The live count: what the dialog runs once typing pauses.
@@ -75,6 +76,9 @@ BENCHMARK_CAPTURE(BM_count, common_word, quorvane::ReplaceQuery{"KAPITÁNE", "ka
 BENCHMARK_CAPTURE(BM_count, no_match, quorvane::ReplaceQuery{"žluťoučký", "kůň"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_count, whole_words_with_case, quorvane::ReplaceQuery{"a", "i", true, true})
+    ->Unit(benchmark::kMillisecond);
+// Most rows would gain a stray brace: each of them is checked before and after.
+BENCHMARK_CAPTURE(BM_count, breaking_markup, quorvane::ReplaceQuery{"e", "{"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_replace_all, common_word, quorvane::ReplaceQuery{"KAPITÁNE", "kapitáne můj"})
     ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // One "Další" press that finds nothing, over a million rows: the window's own search loop over
 // its lowercase caches, next to a bare std::string::find scan of the same lowercased texts.
-// The loop should cost little more than the scan, since it converts nothing itself.
+// The loop should cost little more than the scan, since it converts nothing itself; Shift+F3's
+// loop, which walks the rows backwards, no more than "Další"'s.
 #include "data/search_index.h"
 #include "data/text.h"
 #include "ui/search_loop.h"
@@ -66,6 +67,21 @@ void BM_WindowSearchLoop(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * ROW_COUNT));
 }
 
+void BM_WindowSearchLoopBackwards(benchmark::State& state) {
+    quorvane::SearchIndex index;
+    index.rebuild(rows());
+    std::size_t search_pos = 0;
+    for (auto _ : state) {
+        auto hit = quorvane::find_previous_match(index, needle(), search_pos,
+                                                 [](std::size_t) { return true; });
+        benchmark::DoNotOptimize(hit);
+        if (hit) {
+            state.SkipWithError("the needle must match nothing");
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * ROW_COUNT));
+}
+
 void BM_PlainFindScan(benchmark::State& state) {
     std::vector<std::string> sources;
     std::vector<std::string> targets;
@@ -90,6 +106,7 @@ void BM_PlainFindScan(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WindowSearchLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowSearchLoopBackwards)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFindScan)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -61,16 +61,27 @@ void replace_file(const std::filesystem::path& path, std::string_view bytes) {
         ::DeleteFileW(temp.c_str());
         throw_windows_error(error, temp);
     }
-    const bool was_read_only = clear_read_only(path);
-    if (!::MoveFileExW(temp.c_str(), path.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = ::GetLastError();
-        ::DeleteFileW(temp.c_str());
-        if (was_read_only) {
-            restore_read_only(path);
-        }
-        throw_windows_error(error, path);
+    const auto move_over = [&] {
+        return ::MoveFileExW(temp.c_str(), path.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    };
+    if (move_over()) {
+        return;
     }
+    // Cleared only when Windows refuses the rename for it: the attribute belongs to the file, and
+    // a hard link shares it with names elsewhere that must keep it wherever the rename goes
+    // through as it is (Wine as root).
+    DWORD error = ::GetLastError();
+    const bool was_read_only = error == ERROR_ACCESS_DENIED && clear_read_only(path);
+    if (was_read_only && move_over()) {
+        return;
+    }
+    if (was_read_only) {
+        error = ::GetLastError();
+        restore_read_only(path);
+    }
+    ::DeleteFileW(temp.c_str());
+    throw_windows_error(error, path);
 }
 
 bool remove_file(const std::filesystem::path& path, std::error_code& error) {

@@ -26,13 +26,34 @@ DWORD CALLBACK on_copy_progress(LARGE_INTEGER, LARGE_INTEGER total_transferred, 
     return PROGRESS_CONTINUE;
 }
 
-bool is_linked(const std::filesystem::path& path, HANDLE open_file) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        return true;
-    }
+// A symbolic link, or a name that shares its file with others (a hard link). The attributes are
+// those of the file the name leads to.
+bool is_linked(const std::filesystem::path& path, HANDLE open_file, DWORD& attributes) {
     BY_HANDLE_FILE_INFORMATION info;
-    return GetFileInformationByHandle(open_file, &info) != 0 && info.nNumberOfLinks > 1;
+    if (GetFileInformationByHandle(open_file, &info) == 0) {
+        return false;
+    }
+    attributes = info.dwFileAttributes;
+    const DWORD own = GetFileAttributesW(path.c_str());
+    return (own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT)) ||
+           info.nNumberOfLinks > 1;
+}
+
+// What a write in place would leave as it was; the read-only one too, where the system lets the
+// write through all the same (Wine as root).
+constexpr DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// A file of its own in place of a link or a hard-linked name; it takes the attributes of the file
+// that name led to, as the POSIX rewrite takes its permission bits.
+void replace_keeping_attributes(const std::filesystem::path& path, std::string_view bytes,
+                                DWORD attributes) {
+    write_file_atomically(path, bytes);
+    const DWORD kept = attributes & KEPT_ATTRIBUTES;
+    if (SetFileAttributesW(path.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL) == 0) {
+        throw std::system_error(last_windows_error(), path_to_utf8(path));
+    }
 }
 
 } // namespace
@@ -41,14 +62,22 @@ void copy_file_contents(const std::filesystem::path& source, const std::filesyst
                         std::span<char>, const CopyProgress& on_progress, std::error_code& error) {
     error.clear();
     ProgressContext context{&on_progress, 0};
-    // Never over a file that is there already: it is another entry's (a name that differs only
-    // in letter case), not ours to write or remove.
-    if (CopyFileExW(source.c_str(), target.c_str(), on_copy_progress, &context, nullptr,
-                    COPY_FILE_FAIL_IF_EXISTS) == 0) {
+    // The name is made ours first, exclusively: a file there already is another entry's (a name
+    // that differs only in letter case), not ours to write or remove, and a copy that fails
+    // later removes only the file it made. CopyFileExW alone does not tell whether a failure
+    // came before or after it had made the target.
+    WindowsHandle created(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!created.valid()) {
         error = last_windows_error();
-        if (error.value() != ERROR_FILE_EXISTS && error.value() != ERROR_ALREADY_EXISTS) {
-            DeleteFileW(target.c_str());
-        }
+        return;
+    }
+    if (!created.close() ||
+        CopyFileExW(source.c_str(), target.c_str(), on_copy_progress, &context, nullptr, 0) == 0) {
+        error = last_windows_error();
+        // The copy may have given it the source's read-only attribute already.
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(target.c_str());
         return;
     }
     // Not every system calls back (Wine never does): what was not reported yet, the file's own
@@ -73,9 +102,9 @@ void overwrite_file(const std::filesystem::path& path, std::string_view bytes) {
                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
         error = last_windows_error();
-    } else if (is_linked(path, file.get())) {
+    } else if (DWORD attributes = 0; is_linked(path, file.get(), attributes)) {
         file.close();
-        write_file_atomically(path, bytes);
+        replace_keeping_attributes(path, bytes, attributes);
         return;
     }
     while (!error && !bytes.empty()) {

@@ -7,6 +7,9 @@
 
 #include <QHelpEvent>
 #include <QIcon>
+#include <QImage>
+#include <QLockFile>
+#include <QProcess>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -136,6 +139,68 @@ TEST(StartApp, OpensTheWindowOverTheProgramFolderAndRunsUntilItCloses) {
     EXPECT_EQ(saved.at("k2"), "Plachty");
 }
 
+QString lock_path(const fs::path& program) {
+    return q((program / "user_translations_dlc.dat.lock").string());
+}
+
+// Each copy saves all its rows at close, so a second window over the folder would wipe the
+// first one's edits.
+TEST(StartApp, ASecondRunInTheSameFolderSaysSoAndEnds) {
+    TempDir program;
+    write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,Ship,Loď\n");
+    QLockFile running(lock_path(program.path()));
+    ASSERT_TRUE(running.tryLock(0));
+    ScriptedBoxes boxes;
+    QObject context;
+    QTimer::singleShot(0, &context, [] {
+        if (TranslationTool* tool = open_window()) {
+            tool->on_close();
+        }
+    });
+    EXPECT_EQ(start_app(program.path(), program.path(), boxes), 1);
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    EXPECT_EQ(boxes.shown[0].title, "Chyba");
+    EXPECT_EQ(boxes.shown[0].text,
+              q("Quorvane už v této složce běží. Dvě okna by si navzájem přepsala úpravy."));
+    EXPECT_EQ(open_window(), nullptr);
+}
+
+// A run that crashed left its lock behind; it names a process that is gone.
+TEST(StartApp, ALockLeftByARunThatEndedDoesNotBlock) {
+    TempDir program;
+    write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,Ship,Loď\n");
+    QByteArray lock_content;
+    {
+        QLockFile taken(lock_path(program.path()));
+        ASSERT_TRUE(taken.tryLock(0));
+        lock_content = QByteArray::fromStdString(read_file(program / LOCK_FILE_NAME));
+    }
+    QProcess ended;
+    ended.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_list_tests")});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 gone = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    lock_content.replace(0, lock_content.indexOf('\n'), QByteArray::number(gone));
+    write_file(program / LOCK_FILE_NAME, lock_content.toStdString());
+
+    ScriptedBoxes boxes;
+    auto opened = std::make_shared<bool>(false);
+    QObject context;
+    QTimer::singleShot(0, &context, [opened] {
+        if (TranslationTool* tool = open_window()) {
+            *opened = true;
+            tool->on_close();
+        } else {
+            QCoreApplication::quit();
+        }
+    });
+    EXPECT_EQ(start_app(program.path(), program.path(), boxes), 0);
+    EXPECT_TRUE(*opened);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(fs::exists(program / LOCK_FILE_NAME)) << "the run's own lock goes with it";
+}
+
 // WCAG's contrast ratio of two colours, from 1 (the same) to 21 (black on white).
 double contrast(const QColor& a, const QColor& b) {
     const auto luminance = [](const QColor& colour) {
@@ -224,6 +289,66 @@ TEST(StartApp, GivesTheWindowItsIconAndReadableTooltips) {
         EXPECT_GT(base.lightnessF(), text.lightnessF()) << "dark text on a light ground";
     }
 }
+
+// The tooltip as it is drawn, in each style the platform offers: Qt's Windows style paints it
+// from the system's theme, whatever its palette says.
+class TooltipDrawn : public ::testing::TestWithParam<const char*> {};
+
+struct SeenTooltip {
+    bool shown = false;
+    QImage picture;
+};
+
+TEST_P(TooltipDrawn, HasTheProgramsGroundInEveryStyle) {
+    const QString style = QString::fromLatin1(GetParam());
+    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive)) {
+        GTEST_SKIP() << "no " << GetParam() << " style on this platform";
+    }
+    QApplication::setStyle(QStyleFactory::create(style));
+    TempDir program;
+    write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,\"Two\nlines\",Loď\n");
+    ScriptedBoxes boxes;
+
+    auto seen = std::make_shared<SeenTooltip>();
+    QObject context;
+    QTimer::singleShot(0, &context, [seen] {
+        TranslationTool* tool = open_window();
+        if (tool == nullptr) {
+            QCoreApplication::quit();
+            return;
+        }
+        QWidget* viewport = tool->tree->viewport();
+        const QPoint pos = tool->tree->visualRect(tool->tree->model()->index(0, 0)).center();
+        QHelpEvent hover(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
+        QApplication::sendEvent(viewport, &hover);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible()) {
+                seen->shown = true;
+                seen->picture = widget->grab().toImage();
+            }
+        }
+        QToolTip::hideText();
+        tool->on_close();
+    });
+    EXPECT_EQ(start_app(program.path(), program.path(), boxes), 0);
+
+    ASSERT_TRUE(seen->shown);
+    const QImage& picture = seen->picture;
+    ASSERT_GT(picture.width(), 8);
+    ASSERT_GT(picture.height(), 8);
+    // Just inside the frame, in every corner, where no text reaches.
+    const int right = picture.width() - 3;
+    const int bottom = picture.height() - 3;
+    for (const QPoint corner :
+         {QPoint(2, 2), QPoint(right, 2), QPoint(2, bottom), QPoint(right, bottom)}) {
+        EXPECT_EQ(picture.pixelColor(corner).name().toStdString(), "#ffffdc")
+            << "at " << corner.x() << "," << corner.y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, TooltipDrawn,
+                         ::testing::Values("windowsvista", "Windows", "Fusion"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(ProgramDirectory, IsTheFolderOfTheRunningExecutable) {
     EXPECT_EQ(program_directory(), fs::canonical(QUORVANE_TEST_EXECUTABLE_DIR));

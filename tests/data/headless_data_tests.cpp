@@ -166,6 +166,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "usage:"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(
+    Warnings, HeadlessFailure,
+    ::testing::Values(
+        FailureCase{"InvalidTable", {"warnings", "@/bad.csv"}, 1, "UTF-8"},
+        FailureCase{"OverlayIsAFolder", {"warnings", "@/good.csv", "@"}, 1, "quorvane-test-"},
+        FailureCase{"ReviewFileIsAFolder",
+                    {"warnings", "@/good.csv", "@/none.dat", "@"},
+                    1,
+                    "quorvane-test-"},
+        FailureCase{"DamagedReviewFile",
+                    {"warnings", "@/good.csv", "@/none.dat", "@/bad.csv"},
+                    1,
+                    "damaged"},
+        FailureCase{"WithoutTable", {"warnings"}, 2, "usage:"},
+        FailureCase{"TooMany",
+                    {"warnings", "a", "b", "c", "d"},
+                    2,
+                    "usage: quorvane-headless warnings TABLE.csv [OVERLAY_FILE] [REVIEW_FILE]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The version set once in CMake, as packages and the Windows version information carry it.
 TEST_F(HeadlessCommand, VersionPrintsTheProjectVersion) {
     const RunResult run = run_headless(dir, {"--version"});
@@ -330,6 +350,85 @@ TEST_F(HeadlessSpell, MissingOverlayCountsAsNone) {
     const RunResult run = spell({(dir / "none.dat").string()});
     EXPECT_EQ(run.exit_code, 3) << run.err;
     EXPECT_EQ(run.out, spell().out);
+}
+
+// One row of each warning, and three translations of one original.
+const std::string WARNINGS_TABLE = "Key,Source,Target\n"
+                                   "fine,Cog,Koga\n"
+                                   "\"say \"\"end\"\"\",Ready?,Připraven.\n"
+                                   "numbers,Pay 3 ships.,Zaplať 10 lodí\n"
+                                   "empty,Boarding party,\n"
+                                   "dup1,Longship,Dlouhá loď\n"
+                                   "dup2,Longship,Dlouhý člun\n"
+                                   "dup3,Longship,Drakar\n"
+                                   "caps,Raise the sails,napněte  plachty\n"
+                                   "unchanged,Raise the oars,Raise the oars\n";
+
+const std::string END_WARNING = R"({"Key": "say \"end\"", "Warnings": [["end", "?", "."]]})"
+                                "\n";
+const std::string NUMBERS_WARNING =
+    R"({"Key": "numbers", "Warnings": [["end", ".", ""], ["numbers", ["3"], ["10"]]]})"
+    "\n";
+const std::string EMPTY_WARNING = R"({"Key": "empty", "Warnings": [["empty"]]})"
+                                  "\n";
+std::string inconsistent_warning(std::string_view key, int others) {
+    return R"({"Key": ")" + std::string(key) + R"(", "Warnings": [["inconsistent", )" +
+           std::to_string(others) + "]]}\n";
+}
+const std::string CAPS_WARNING = R"({"Key": "caps", "Warnings": [["double-space"], ["caps"]]})"
+                                 "\n";
+const std::string UNCHANGED_WARNING = R"({"Key": "unchanged", "Warnings": [["unchanged"]]})"
+                                      "\n";
+
+class HeadlessWarnings : public ::testing::Test {
+protected:
+    void SetUp() override { write_file(table, WARNINGS_TABLE); }
+
+    RunResult warnings(std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"warnings", table.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return run_headless(dir, args);
+    }
+
+    TempDir dir;
+    std::filesystem::path table = dir / "table.csv";
+    std::filesystem::path overlay = dir / "overlay.dat";
+    std::filesystem::path review = dir / "user_review_dlc.txt";
+};
+
+TEST_F(HeadlessWarnings, PrintsEachRowsWarningsInRowOrder) {
+    const RunResult run = warnings();
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    EXPECT_EQ(run.out, END_WARNING + NUMBERS_WARNING + EMPTY_WARNING +
+                           inconsistent_warning("dup1", 2) + inconsistent_warning("dup2", 2) +
+                           inconsistent_warning("dup3", 2) + CAPS_WARNING + UNCHANGED_WARNING);
+    EXPECT_EQ(run.err, "");
+}
+
+// Checked rows show no warnings, but their translations still count for the rows beside them.
+TEST_F(HeadlessWarnings, TakesTheOverlayAndLeavesOutCheckedRows) {
+    write_file(overlay, obfuscate_bytes("numbers\tZaplať 3 lodě.\ndup3\tDlouhá loď\n"));
+    write_file(review, "\xEF\xBB\xBF  dup1 \r\n\r\ncaps\t\r\n \nunchanged");
+    const RunResult run = warnings({overlay.string(), review.string()});
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    EXPECT_EQ(run.out, END_WARNING + EMPTY_WARNING + inconsistent_warning("dup2", 2) +
+                           inconsistent_warning("dup3", 1));
+}
+
+TEST_F(HeadlessWarnings, ExitsZeroWhenNoRowHasWarnings) {
+    write_file(overlay, obfuscate_bytes("say \"end\"\tPřipraven?\nnumbers\tZaplať 3 lodě.\n"
+                                        "empty\tVýsadek\ndup2\tDlouhá loď\ndup3\tDlouhá loď\n"
+                                        "caps\tNapněte plachty\n"));
+    write_file(review, "unchanged\n");
+    const RunResult run = warnings({overlay.string(), review.string()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(HeadlessWarnings, MissingOverlayAndReviewFileCountAsNone) {
+    const RunResult run = warnings({(dir / "none.dat").string(), (dir / "none.txt").string()});
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    EXPECT_EQ(run.out, warnings().out);
 }
 
 } // namespace

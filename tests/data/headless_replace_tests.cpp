@@ -103,6 +103,21 @@ TEST_F(HeadlessReplace, GoesOverTheOverlayAndDeletesItWhenNothingDiffers) {
     EXPECT_FALSE(std::filesystem::exists(overlay)) << "no row differs from the table";
 }
 
+// What is already the replacement letter for letter is neither counted nor written.
+TEST_F(HeadlessReplace, CountsOnlyOccurrencesThatChange) {
+    testing::ProgramRun result = run({"--case"}, "loďka", "loďka");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "0 0\n");
+    EXPECT_FALSE(std::filesystem::exists(overlay));
+
+    result = run({}, "loďka", "loďka");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "2 2\n");
+    EXPECT_EQ(saved().at("k::1"), "loďka pluje");
+    EXPECT_EQ(saved().at("k::2"), "{SHIP} a loďka");
+    EXPECT_EQ(saved().at("k::3"), "Loďky, loďka a loďka");
+}
+
 TEST_F(HeadlessReplace, KeepsAnUnusableOverlayAsideBeforeWriting) {
     write_file(overlay, "@@@ not base64 @@@");
     const testing::ProgramRun result = run({}, "zaplať", "Plať");

@@ -153,6 +153,72 @@ TEST(ApplyUserOverlay, TrimsTranslationsComingBack) {
     EXPECT_EQ(rows[0].Target, "padded  lines");
 }
 
+// The file stores each CR and LF as a space and is read trimmed, so the form of a translation
+// with line breaks that comes back is not the table's text. Unchanged, it must stay the table's
+// text; a start and a save that changed nothing would otherwise turn every such row into an edit
+// and export it on one line.
+struct LineBreakCase {
+    const char* name;
+    std::string table;    // the table's translation
+    std::string saved;    // what the run that wrote the file had in the row
+    std::string expected; // the row's translation after the next start
+    friend void PrintTo(const LineBreakCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LineBreaksComingBack : public ::testing::TestWithParam<LineBreakCase> {};
+
+TEST_P(LineBreaksComingBack, LeaveTheTableTextUnlessEdited) {
+    const LineBreakCase& c = GetParam();
+    TempDir dir;
+    const auto file = dir / OVERLAY_FILE_NAME;
+    // A second row edited, so that the file is one a real run writes.
+    const Rows base = {{"k::1", "s", c.table}, {"k::2", "s", "jiný"}};
+    Rows saved = base;
+    saved[0].Target = c.saved;
+    saved[1].Target = "upravený";
+    write_file(file, encode_overlay(saved));
+
+    Rows rows = base;
+    ASSERT_EQ(UserOverlay(file).load(rows), OverlayLoad::Applied);
+    EXPECT_EQ(rows[0].Target, c.expected);
+    EXPECT_EQ(rows[1].Target, "upravený");
+    if (c.expected == c.table) {
+        EXPECT_EQ(rows[0].Target.data(), base[0].Target.data()) << "shares the table's text";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineBreaksComingBack,
+    ::testing::Values(
+        LineBreakCase{"Lf", "Trup: {HULL}\nPlachty: {SAILS}", "Trup: {HULL}\nPlachty: {SAILS}",
+                      "Trup: {HULL}\nPlachty: {SAILS}"},
+        LineBreakCase{"Cr", "jedna\rdvě", "jedna\rdvě", "jedna\rdvě"},
+        LineBreakCase{"CrLf", "jedna\r\ndvě\r\ntři", "jedna\r\ndvě\r\ntři", "jedna\r\ndvě\r\ntři"},
+        LineBreakCase{"EmptyLineBetween", "jedna\n\ndvě", "jedna\n\ndvě", "jedna\n\ndvě"},
+        LineBreakCase{"BreaksAtTheEnds", "\r\nuprostřed\n", "\r\nuprostřed\n", "\r\nuprostřed\n"},
+        LineBreakCase{"SpacesAndBreaksAtTheEnds", " \n uprostřed \r", " \n uprostřed \r",
+                      " \n uprostřed \r"},
+        LineBreakCase{"OnlyBreaks", "\n\r\n", "\n\r\n", "\n\r\n"},
+        // Edits: the file's form of another text.
+        LineBreakCase{"BreakTypedInTheDialogIsASpace", "jedna dvě", "jedna\ndvě", "jedna dvě"},
+        LineBreakCase{"BreakTypedIntoAnotherText", "původní", "nový\nřádek", "nový řádek"},
+        LineBreakCase{"OtherWordsAroundTheSameBreak", "jedna\ndvě", "jedna\ntři", "jedna tři"},
+        LineBreakCase{"BreakRemovedByTheUser", "jedna\n\ndvě", "jedna\ndvě", "jedna dvě"},
+        LineBreakCase{"TabIsNotABreak", "jedna\tdvě", "jedna dvě", "jedna dvě"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The earlier line of a shared key must not stand in for the last row's own text.
+TEST(LineBreaksComingBack, SharedKeyComparesWithTheLastRowsText) {
+    TempDir dir;
+    const auto file = dir / OVERLAY_FILE_NAME;
+    const Rows base = {{"dup", "s", "první\nřádek"}, {"dup", "s", "druhý\nřádek"}};
+    write_file(file, encode_overlay(base));
+    Rows rows = base;
+    ASSERT_EQ(UserOverlay(file).load(rows), OverlayLoad::Applied);
+    EXPECT_EQ(rows, base);
+    EXPECT_FALSE(has_changes(rows, base));
+}
+
 class SaveUserOverlay : public ::testing::Test {
 protected:
     fs::path file() const { return dir / OVERLAY_FILE_NAME; }

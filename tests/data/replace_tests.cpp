@@ -4,8 +4,8 @@
 #include "data/markup.h"
 #include "data/replace.h"
 #include "data/row_change.h"
+#include "tests/support/markup_problems.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -74,21 +74,99 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NotHalfACapitalDottedI", "İstanbul", ignoring_case("i", "x"), 0, "İstanbul"},
         TextCase{"LowercaseLongerInBytes", "Ⱥb Ⱥb", ignoring_case("b", "c"), 2, "Ⱥc Ⱥc"},
         TextCase{"EmptyFindFindsNothing", "loď", ignoring_case("", "x"), 0, "loď"},
-        TextCase{"ReplaceWithNothing", "velká  loď", with_case(" ", ""), 2, "velkáloď"}),
+        TextCase{"ReplaceWithNothing", "velká  loď", with_case(" ", ""), 2, "velkáloď"},
+        // A combining mark belongs to the letter before it: "cafe\u0301" is one word.
+        TextCase{"WholeWordsNotBeforeACombiningMark", "cafe\u0301 cafe", whole_words("cafe", "tea"),
+                 1, "cafe\u0301 tea"},
+        TextCase{"WholeWordsNotAfterACombiningMark", "c\u030Cas as", whole_words("as", "x"), 1,
+                 "c\u030Cas x"},
+        TextCase{"MarksOfTheFindTextItself", "cafe\u0301 cafe\u0301s",
+                 whole_words("cafe\u0301", "tea"), 1, "tea cafe\u0301s"},
+        // Only an occurrence that is the replacement letter for letter changes nothing.
+        TextCase{"ReplacementEqualToTheFoundText", "loď a loď", with_case("loď", "loď"), 0,
+                 "loď a loď"},
+        TextCase{"ReplacementInAnotherCase", "Loď, loď a LOĎ", ignoring_case("loď", "loď"), 2,
+                 "loď, loď a loď"},
+        TextCase{"ReplacementEqualToEveryOccurrenceFound", "LOĎ a LOĎ", ignoring_case("loď", "LOĎ"),
+                 0, "LOĎ a LOĎ"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PlanReplace, ChangesOnlyTranslationsAndCountsRows) {
-    const Rows rows = {
-        {"loď::1", "loď", "Loď pluje"},
-        {"k::2", "ship", "žádná"},
-        {"k::3", "boat", "loď a loď"},
-        {"k::4", "x", "{LOĎ}"},
-    };
-    const ReplacePlan plan = plan_replace(rows, ignoring_case("loď", "člun"));
-    EXPECT_EQ(plan.occurrences, 3U);
-    EXPECT_EQ(plan.rows, 2U);
-    EXPECT_EQ(plan.change, (RowChange{{0, "člun pluje"}, {2, "člun a člun"}}));
+struct PlanCase {
+    const char* name;
+    Rows rows;
+    ReplaceQuery query;
+    std::size_t occurrences;
+    std::size_t skipped_rows;
+    RowChange change;
+    friend void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PlanReplace : public ::testing::TestWithParam<PlanCase> {};
+
+// The rows counted are always the rows that change.
+TEST_P(PlanReplace, CountsWhatChangesAndWhatIsSkipped) {
+    const PlanCase& c = GetParam();
+    const ReplacePlan plan = plan_replace(c.rows, c.query);
+    EXPECT_EQ(plan.change, c.change);
+    EXPECT_EQ(plan.occurrences, c.occurrences);
+    EXPECT_EQ(plan.rows, c.change.size());
+    EXPECT_EQ(plan.skipped_rows, c.skipped_rows);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Case, PlanReplace,
+    ::testing::Values(
+        PlanCase{"ChangesOnlyTranslations",
+                 {{"loď::1", "loď", "Loď pluje"},
+                  {"k::2", "ship", "žádná"},
+                  {"k::3", "boat", "loď a loď"},
+                  {"k::4", "x", "{LOĎ}"}},
+                 ignoring_case("loď", "člun"),
+                 3,
+                 0,
+                 {{0, "člun pluje"}, {2, "člun a člun"}}},
+        PlanCase{"SameTextCountsNothing",
+                 {{"k::1", "s", "loď"}, {"k::2", "s", "{A} loď"}},
+                 with_case("loď", "loď"),
+                 0,
+                 0,
+                 {}},
+        PlanCase{"OtherCaseCountsOnlyTheOccurrencesThatChange",
+                 {{"k::1", "s", "loď"}, {"k::2", "s", "Loď a loď"}, {"k::3", "s", "LOĎ"}},
+                 ignoring_case("loď", "loď"),
+                 2,
+                 0,
+                 {{1, "loď a loď"}, {2, "loď"}}},
+        // Outside the tokens nothing the check reads changes, but for two things around the
+        // text: a blank translation is not checked, and an id token counts only at the very
+        // start. The broken row's old problem stays, and none is added.
+        PlanCase{"LeavesARowThatWouldGainAMarkupProblem",
+                 {{"blank", "{HERO.NAME} sails", "   "},
+                  {"id", "{=abc}Sails", " {=abc}Plachty"},
+                  {"broken", "{A} {B}", "{A} x"}},
+                 with_case(" ", "x"),
+                 1,
+                 2,
+                 {{2, "{A}xx"}}},
+        PlanCase{"ASecondStrayBraceIsAProblemGained",
+                 {{"one", "x", "{ x"}, {"none", "x", "x"}, {"two in the original", "{ x {", "{ x"}},
+                 with_case("x", "{"),
+                 1,
+                 2,
+                 {{2, "{ {"}}},
+        PlanCase{"ASecondMisplacedCloserIsAProblemGained",
+                 {{"unbalanced", "{?A}x{\\?}", "{?A}x{\\?}{\\?} y"}},
+                 with_case("y", "{\\?}"),
+                 0,
+                 1,
+                 {}},
+        PlanCase{"ARowWithAProblemStillTakesHarmlessReplacements",
+                 {{"stray", "x", "{ x"}, {"unbalanced", "{?A}x{\\?}", "{?A}x{\\?}{\\?}"}},
+                 with_case("x", "y"),
+                 2,
+                 0,
+                 {{0, "{ y"}, {1, "{?A}y{\\?}{\\?}"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlanReplace, OnlyTheRowsConsidered) {
     const Rows rows = {{"k::0", "a", "loď"}, {"k::1", "b", "loď"}, {"k::2", "c", "loď a loď"}};
@@ -97,37 +175,6 @@ TEST(PlanReplace, OnlyTheRowsConsidered) {
     EXPECT_EQ(plan.occurrences, 3U);
     EXPECT_EQ(plan.rows, 2U);
     EXPECT_EQ(plan.change, (RowChange{{0, "člun"}, {2, "člun a člun"}}));
-}
-
-TEST(PlanReplace, SameTextCountsButChangesNothing) {
-    const Rows rows = {{"k", "s", "loď"}};
-    const ReplacePlan plan = plan_replace(rows, with_case("loď", "loď"));
-    EXPECT_EQ(plan.occurrences, 1U);
-    EXPECT_EQ(plan.rows, 1U);
-    EXPECT_TRUE(plan.change.empty());
-}
-
-// Outside the tokens nothing the check reads changes, but for two things around the text: a
-// blank translation is not checked, and an id token counts only at the very start.
-TEST(PlanReplace, LeavesARowThatWouldGainAMarkupProblem) {
-    const Rows rows = {
-        {"blank", "{HERO.NAME} sails", "   "},
-        {"id", "{=abc}Sails", " {=abc}Plachty"},
-        {"broken", "{A} {B}", "{A} x"},
-    };
-    EXPECT_EQ(plan_replace(rows, with_case(" ", "x")).change,
-              (RowChange{{2, "{A}xx"}})); // its old problem stays, none is added
-}
-
-std::vector<MarkupProblem> problems_added(const TranslationRow& before, const RowText& target) {
-    const MarkupProblems old_problems = row_markup_problems(before);
-    std::vector<MarkupProblem> added;
-    for (const MarkupProblem& p : row_markup_problems({before.Key, before.Source, target})) {
-        if (std::ranges::find(old_problems, p) == old_problems.end()) {
-            added.push_back(p);
-        }
-    }
-    return added;
 }
 
 // Over the sample of the real table: texts without braces, some of them cutting words next to
@@ -144,8 +191,8 @@ TEST(PlanReplace, TextsWithoutBracesNeverBreakTheMarkupOfTheSampleTable) {
                     const ReplacePlan plan = plan_replace(rows, query);
                     changed_rows += plan.change.size();
                     for (const RowEdit& c : plan.change) {
-                        EXPECT_EQ(problems_added(rows[c.row], *c.target),
-                                  std::vector<MarkupProblem>{})
+                        EXPECT_EQ(testing::problems_added(rows[c.row], c.target->view()),
+                                  MarkupProblems{})
                             << "row " << c.row << ", find '" << find << "', replacement '"
                             << replacement << "'";
                     }

@@ -27,6 +27,7 @@ struct RunCase {
     bool source_exists;
     Target target;
     bool answer;
+    const char* translation; // of the one row; empty: nothing to import
     ExportOutcome::Step step;
     ExportOutcome::Box box;
     bool asked;
@@ -69,7 +70,7 @@ TEST_P(RunExport, EndsAtItsStepWithItsBox) {
     std::vector<std::string> questions;
 
     const ExportOutcome outcome = run_export(
-        paths, {{"M/de/s.xml::x", "source", "nový"}},
+        paths, {{"M/de/s.xml::x", "source", c.translation}},
         [&](std::string_view title, std::string_view text) {
             questions.push_back(std::string(title) + "|" + std::string(text));
             events.seen.push_back("question");
@@ -98,26 +99,33 @@ TEST_P(RunExport, EndsAtItsStepWithItsBox) {
     if (worked) {
         expected.push_back("begin");
     }
-    if (c.step == ExportOutcome::Step::Done) {
+    const bool copied = worked && c.target == Target::Absent;
+    if (copied || c.step == ExportOutcome::Step::Done) {
         expected.push_back("report");
     }
     EXPECT_EQ(events.seen, expected);
     if (c.source_exists) {
         EXPECT_EQ(read_file(paths.source / "M/de/s.xml"), STRINGS) << "Modules stays as it was";
     }
+    if (c.step == ExportOutcome::Step::NothingToImport) {
+        EXPECT_EQ(read_file(paths.target / "M/de/s.xml"), STRINGS) << "the copy, not rewritten";
+    }
 }
 
 const RunCase RUN_CASES[] = {
-    {"no_source", false, Target::Absent, true, ExportOutcome::Step::ModulesMissing,
+    {"no_source", false, Target::Absent, true, "nový", ExportOutcome::Step::ModulesMissing,
      ExportOutcome::Box::Error, false, "Chyba", "Nebyl nalezen adresář 'Modules'."},
-    {"fresh_copy", true, Target::Absent, true, ExportOutcome::Step::Done,
+    {"fresh_copy", true, Target::Absent, true, "nový", ExportOutcome::Step::Done,
      ExportOutcome::Box::Information, false, "Import dokončen",
      "Upraveno souborů: 1\nCelkem přepsáno řetězců: 1"},
-    {"reuse_declined", true, Target::Folder, false, ExportOutcome::Step::Declined,
+    {"nothing_to_import", true, Target::Absent, true, "", ExportOutcome::Step::NothingToImport,
+     ExportOutcome::Box::Warning, false, "Import",
+     "Nejsou žádné vyplněné překlady, není co importovat."},
+    {"reuse_declined", true, Target::Folder, false, "nový", ExportOutcome::Step::Declined,
      ExportOutcome::Box::None, true, "", ""},
-    {"reuse_accepted", true, Target::Folder, true, ExportOutcome::Step::Done,
+    {"reuse_accepted", true, Target::Folder, true, "nový", ExportOutcome::Step::Done,
      ExportOutcome::Box::Information, true, "Import dokončen", "Upraveno souborů: 1\n"},
-    {"target_leads_into_source", true, Target::LinkIntoSource, true,
+    {"target_leads_into_source", true, Target::LinkIntoSource, true, "nový",
      ExportOutcome::Step::RewriteFailed, ExportOutcome::Box::Error, true, "Chyba",
      "Během importu do XML došlo k chybě:\n"},
 };

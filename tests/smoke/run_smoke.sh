@@ -151,6 +151,93 @@ overlay="$dir/user_translations_dlc.dat"
 [ -f "$dir/Modules_new/Many/100/300" ] || fail "close_during_export: the copy is incomplete"
 echo "ok: a close request during the export closes the window after its summary"
 
+# answer_box TITLE KEY...: waits for the message box of that title, gives it the keys.
+answer_box() {
+    local title="$1" box
+    shift
+    box="$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1)" ||
+        return 1
+    xdotool windowfocus --sync "$box"
+    xdotool key "$@"
+}
+
+# start_in DIR NAME: starts the program in DIR and sets app_pid and window.
+start_in() {
+    "$1/quorvane" >"$work/$2.log" 2>&1 &
+    app_pid=$!
+    window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Quorvane' | head -n1)" ||
+        fail "$2: no window appeared; program output: $(cat "$work/$2.log")"
+}
+
+# copy_original_into_row: the popup menu's "Zkopírovat originál do překladu" on a row near the
+# top of the table, an edit made as a user makes it.
+copy_original_into_row() {
+    xdotool mousemove --window "$window" 200 80 click 3
+    sleep 1
+    xdotool key Down Down Return # the popup takes the keys while it is open
+    sleep 1
+}
+
+# wait_for_end NAME: the program must end within 30 s; its exit status goes to $status.
+wait_for_end() {
+    for _ in $(seq 300); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "$1: the program did not end"
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+}
+
+# A save that fails at close: a folder where the overlay file must go (root meets it too). The
+# start names the file it cannot read; the close asks, and Enter (the default "Ne") keeps the
+# window with the edit; once the folder is gone the next close saves it.
+dir="$work/failed-save"
+mkdir -p "$dir/user_translations_dlc.dat"
+cp "$program" "$dir/quorvane"
+cp "$table" "$dir/naval_dlc_export.csv"
+start_in "$dir" failed-save
+answer_box "Upozornění" Return || fail "failed-save: the start did not tell of the folder"
+xdotool windowfocus --sync "$window"
+copy_original_into_row
+"$send_close" "$window" || fail "failed-save: could not send the close request"
+answer_box "Chyba" Return || fail "failed-save: the close did not tell of the failed save"
+sleep 1
+kill -0 "$app_pid" 2>/dev/null || fail "failed-save: the window closed although Enter said no"
+rmdir "$dir/user_translations_dlc.dat"
+"$send_close" "$window" || fail "failed-save: could not send the second close request"
+wait_for_end failed-save
+[ "$status" -eq 0 ] || fail "failed-save: the program exited with $status"
+"$overlay_tool" changed "$table" "$dir/user_translations_dlc.dat" >"$work/failed-save.changed"
+grep -qx '[0-9]* original' "$work/failed-save.changed" ||
+    fail "failed-save: the edit was lost: $(head -c 500 "$work/failed-save.changed")"
+echo "ok: a failed save at close keeps the window and its edit until the save works"
+
+# Two copies in one folder: the second says so and ends, the first goes on; a copy that
+# crashed leaves a lock that does not block the next start.
+dir="$work/two-copies"
+mkdir -p "$dir"
+cp "$program" "$dir/quorvane"
+cp "$table" "$dir/naval_dlc_export.csv"
+start_in "$dir" two-copies
+first_pid=$app_pid
+"$dir/quorvane" >"$work/second-copy.log" 2>&1 &
+app_pid=$!
+answer_box "Chyba" Return || fail "two-copies: the second copy did not say the folder is taken"
+wait_for_end two-copies
+[ "$status" -eq 1 ] || fail "two-copies: the second copy exited with $status"
+app_pid=$first_pid
+kill -0 "$app_pid" 2>/dev/null || fail "two-copies: the first copy ended"
+kill -9 "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+[ -e "$dir/user_translations_dlc.dat.lock" ] || fail "two-copies: the crash left no lock to test"
+start_in "$dir" after-crash
+"$send_close" "$window" || fail "after-crash: could not send the close request"
+wait_for_end after-crash
+[ "$status" -eq 0 ] || fail "after-crash: the program exited with $status"
+echo "ok: a second copy in one folder ends; a crashed copy's lock does not block"
+
 # Session end: an X session manager's request to save for a shutdown reaches the program with no
 # close request; the edit (the popup menu's "Zkopírovat originál do překladu" on a row near the
 # top) must be in the overlay file once the program has told the manager it is done.
@@ -192,3 +279,48 @@ sm_pid=""
 grep -qx '[0-9]* original' "$work/session.changed" && [ "$(wc -l <"$work/session.changed")" -eq 1 ] ||
     fail "session end: the saved overlay is not the one edit: $(head -c 500 "$work/session.changed")"
 echo "ok: the edit is saved when the session ends"
+
+# Session end with a save that fails, and a session manager that lets the program ask: the
+# question comes, Enter (the default "Ne") cancels the end of the session and the program goes
+# on; once the folder is free, the next end of the session saves the edit.
+dir="$work/session-end-failed"
+mkdir -p "$dir/user_translations_dlc.dat"
+cp "$program" "$dir/quorvane"
+cp "$table" "$dir/naval_dlc_export.csv"
+"$session_manager" "$work/sm2.address" >"$work/sm2.out" 2>"$work/sm2.err" &
+sm_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/sm2.address" ] && break
+    sleep 0.1
+done
+[ -s "$work/sm2.address" ] || fail "session end, failed: no session manager: $(cat "$work/sm2.err")"
+export SESSION_MANAGER
+SESSION_MANAGER="$(cat "$work/sm2.address")"
+start_in "$dir" session-end-failed
+unset SESSION_MANAGER
+answer_box "Upozornění" Return || fail "session end, failed: the start did not tell of the folder"
+for _ in $(seq 100); do
+    grep -qx registered "$work/sm2.out" && break
+    sleep 0.1
+done
+grep -qx registered "$work/sm2.out" || fail "session end, failed: the program did not join"
+xdotool windowfocus --sync "$window"
+copy_original_into_row
+kill -USR2 "$sm_pid"
+answer_box "Chyba" Return || fail "session end, failed: the program did not ask"
+for _ in $(seq 100); do
+    grep -qx cancelled "$work/sm2.out" && break
+    sleep 0.1
+done
+grep -qx cancelled "$work/sm2.out" || fail "session end, failed: \"Ne\" did not cancel the end"
+kill -0 "$app_pid" 2>/dev/null || fail "session end, failed: the program ended"
+rmdir "$dir/user_translations_dlc.dat"
+kill -USR1 "$sm_pid"
+status=0
+wait "$sm_pid" || status=$?
+sm_pid=""
+[ "$status" -eq 0 ] || fail "session end, failed: the program did not finish saving: $(cat "$work/sm2.err")"
+"$overlay_tool" changed "$table" "$dir/user_translations_dlc.dat" >"$work/session2.changed"
+grep -qx '[0-9]* original' "$work/session2.changed" ||
+    fail "session end, failed: the edit was lost: $(head -c 500 "$work/session2.changed")"
+echo "ok: a failed save at the session's end asks, and \"Ne\" cancels the end"

@@ -202,3 +202,74 @@ app_pid=""
 grep -qx '[0-9]* original' "$work/session.changed" && [ "$(wc -l <"$work/session.changed")" -eq 1 ] ||
     fail "session end: the saved overlay is not the one edit: $(head -c 500 "$work/session.changed")"
 echo "ok: the edit is saved when the session ends"
+
+# box_key TITLE KEY: waits for the message box of that title and gives it the key.
+box_key() {
+    local box
+    box="$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1)" || return 1
+    xdotool key --window "$box" "$2" 2>/dev/null # its focus warning under Xvfb
+}
+
+# start_in DIR NAME: starts quorvane.exe in DIR; sets app_pid and window.
+start_in() {
+    (cd "$1" && exec "$run_wine" "$1/quorvane.exe") >"$work/$2.log" 2>&1 &
+    app_pid=$!
+    window="$(timeout 120 xdotool search --sync --onlyvisible --name "^Quorvane" | head -n1)" ||
+        fail "$2: no window appeared"
+    sleep 2 # the first paint
+}
+
+# end_of NAME: waits for the program to end and leaves its exit status in status.
+end_of() {
+    for _ in $(seq 300); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "$1: the program still runs"
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+}
+
+# A save that fails at close, as in a read-only program folder: here a folder where the overlay
+# must go. The start names it; the close asks, Enter ("Ne", the default) keeps the window and
+# the edit, and the close after the folder is gone saves it.
+failed="$work/failed-save"
+mkdir -p "$failed/user_translations_dlc.dat"
+cp "$program" "$failed/quorvane.exe"
+start_in "$failed" failed-save
+box_key "Upozornění" Return || fail "failed-save: the start did not tell of the folder"
+sleep 1
+xdotool mousemove --window "$window" 200 80 click 3
+sleep 1
+xdotool key Down Down Return
+sleep 1
+"$send_close" "$window" || fail "failed-save: could not send the close request"
+box_key "Chyba" Return || fail "failed-save: the close did not tell of the failed save"
+sleep 2
+kill -0 "$app_pid" 2>/dev/null || fail "failed-save: the window closed although Enter said no"
+rmdir "$failed/user_translations_dlc.dat"
+"$send_close" "$window" || fail "failed-save: could not send the second close request"
+end_of failed-save
+[ "$status" -eq 0 ] || fail "failed-save: the program exited with $status"
+"$overlay_tool" changed "$table" "$failed/user_translations_dlc.dat" >"$work/failed.changed"
+grep -qx '[0-9]* original' "$work/failed.changed" ||
+    fail "failed-save: the edit was lost: $(head -c 500 "$work/failed.changed")"
+echo "ok: a failed save at close keeps the window and its edit until the save works"
+
+# Two copies in one folder: the second says so and ends; the first goes on.
+two="$work/two-copies"
+mkdir -p "$two"
+cp "$program" "$two/quorvane.exe"
+start_in "$two" first-copy
+first_pid=$app_pid first_window=$window
+(cd "$two" && exec "$run_wine" "$two/quorvane.exe") >"$work/second-copy.log" 2>&1 &
+app_pid=$!
+box_key "Chyba" Return || fail "two-copies: the second copy did not say the folder is taken"
+end_of second-copy
+[ "$status" -eq 1 ] || fail "two-copies: the second copy exited with $status"
+app_pid=$first_pid
+"$send_close" "$first_window" || fail "two-copies: could not close the first copy"
+end_of first-copy
+[ "$status" -eq 0 ] || fail "two-copies: the first copy exited with $status"
+echo "ok: a second copy in one folder says so and ends"

@@ -4,6 +4,9 @@
 // Listens, writes the SESSION_MANAGER value for the clients to ADDRESS_FILE, and accepts
 // clients. On SIGUSR1 it asks every client to save for a shutdown (SaveYourself, shutdown,
 // no interaction), waits for each to say it is done, sends Die, prints "saved N" and ends.
+// On SIGUSR2 it asks the same but lets the clients interact with the user (each is granted
+// it when it asks); a client that cancels the shutdown makes it print "cancelled", tell every
+// client the shutdown is cancelled and go on running, as a desktop's log-out does.
 // Exit 1 when a client does not finish saving within 30 s.
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
@@ -22,6 +25,7 @@ struct Client {
     SmsConn connection = nullptr;
     bool saving = false;
     bool done = false;
+    bool cancelled = false;
 };
 
 std::vector<Client*> clients;
@@ -43,8 +47,12 @@ void save_yourself_done(SmsConn, SmPointer data, Bool) {
     static_cast<Client*>(data)->done = true;
 }
 
-void ignore_interact(SmsConn, SmPointer, int) {}
-void ignore_interact_done(SmsConn, SmPointer, Bool) {}
+void grant_interaction(SmsConn connection, SmPointer, int) {
+    SmsInteract(connection);
+}
+void interaction_done(SmsConn, SmPointer data, Bool cancel_shutdown) {
+    static_cast<Client*>(data)->cancelled = cancel_shutdown != 0;
+}
 void ignore_save_request(SmsConn, SmPointer, int, Bool, int, Bool, Bool) {}
 void ignore_phase2(SmsConn connection, SmPointer) {
     SmsSaveYourselfPhase2(connection);
@@ -84,8 +92,8 @@ Status new_client(SmsConn connection, SmPointer, unsigned long* mask, SmsCallbac
             SmsSaveYourselfDoneProcMask | SmsCloseConnectionProcMask | SmsSetPropertiesProcMask |
             SmsDeletePropertiesProcMask | SmsGetPropertiesProcMask;
     callbacks->register_client = {register_client, client};
-    callbacks->interact_request = {ignore_interact, client};
-    callbacks->interact_done = {ignore_interact_done, client};
+    callbacks->interact_request = {grant_interaction, client};
+    callbacks->interact_done = {interaction_done, client};
     callbacks->save_yourself_request = {ignore_save_request, client};
     callbacks->save_yourself_phase2_request = {ignore_phase2, client};
     callbacks->save_yourself_done = {save_yourself_done, client};
@@ -132,6 +140,7 @@ int main(int argc, char** argv) {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGUSR1);
+    sigaddset(&signals, SIGUSR2);
     sigprocmask(SIG_BLOCK, &signals, nullptr);
     const int signal_fd = signalfd(-1, &signals, 0);
 
@@ -154,11 +163,14 @@ int main(int argc, char** argv) {
             if (read(signal_fd, &info, sizeof info) > 0) {
                 shutting_down = true;
                 deadline = std::time(nullptr) + 30;
+                const int style =
+                    info.ssi_signo == SIGUSR2 ? SmInteractStyleAny : SmInteractStyleNone;
                 for (Client* client : clients) {
                     if (client->connection != nullptr) {
                         client->saving = true;
-                        SmsSaveYourself(client->connection, SmSaveBoth, True, SmInteractStyleNone,
-                                        False);
+                        client->done = false;
+                        client->cancelled = false;
+                        SmsSaveYourself(client->connection, SmSaveBoth, True, style, False);
                     }
                 }
             }
@@ -187,6 +199,23 @@ int main(int argc, char** argv) {
             for (Client* client : clients) {
                 saved += client->saving && client->done ? 1 : 0;
                 all_done = all_done && (!client->saving || client->done);
+            }
+            bool cancelled = false;
+            for (Client* client : clients) {
+                cancelled = cancelled || client->cancelled;
+            }
+            if (all_done && cancelled) {
+                for (Client* client : clients) {
+                    client->saving = false;
+                    if (client->connection != nullptr) {
+                        SmsShutdownCancelled(client->connection);
+                        IceFlush(SmsGetIceConnection(client->connection));
+                    }
+                }
+                std::printf("cancelled\n");
+                std::fflush(stdout);
+                shutting_down = false;
+                continue;
             }
             if (all_done) {
                 for (Client* client : clients) {

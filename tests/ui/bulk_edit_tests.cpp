@@ -127,6 +127,43 @@ TEST_F(BulkEditTest, ReplaceDialogCountsLiveAndReplacesInOneStep) {
     EXPECT_EQ(dialog->count_label()->text(), "Nalezeny 4 výskyty ve 3 řádcích");
 }
 
+// "x" by "{" breaks the markup of the rows that had no stray brace in their original.
+Rows brace_rows() {
+    return {
+        {"k::1", "Ship", "Loď x"},
+        {"k::2", "Boat", "Loďka x x"},
+        {"k::3", "Brace {", "Závorka x"},
+        {"k::4", "Pay {AMOUNT}", "Zaplať"},
+    };
+}
+
+TEST_F(BulkEditTest, CountFollowsTheReplacementAndNamesTheRowsItSkips) {
+    open(brace_rows());
+    ReplaceDialog* dialog = open_replace();
+    ASSERT_NE(dialog, nullptr);
+    dialog->find_field()->setFocus();
+    QTest::keyClicks(dialog->find_field(), "x");
+    EXPECT_EVENTUALLY(dialog->count_label()->text() == "Nalezeny 4 výskyty ve 3 řádcích");
+
+    dialog->replacement_field()->setFocus();
+    QTest::keyClicks(dialog->replacement_field(), "{");
+    EXPECT_EVENTUALLY(dialog->count_label()->text() ==
+                      "Nalezen 1 výskyt v 1 řádku (2 řádky vynechány, aby zůstaly značky)");
+    QTest::keyClick(dialog->replacement_field(), Qt::Key_Backspace);
+    QTest::keyClicks(dialog->replacement_field(), "x");
+    EXPECT_EVENTUALLY(dialog->count_label()->text() == "Nalezeno 0 výskytů")
+        << "the same text changes nothing";
+    QTest::keyClick(dialog->replacement_field(), Qt::Key_Backspace);
+    QTest::keyClicks(dialog->replacement_field(), "{");
+    EXPECT_EVENTUALLY(dialog->count_label()->text() ==
+                      "Nalezen 1 výskyt v 1 řádku (2 řádky vynechány, aby zůstaly značky)");
+
+    QTest::mouseClick(dialog->replace_button(), Qt::LeftButton);
+    EXPECT_EQ(targets(), (std::vector<std::string>{"Loď x", "Loďka x x", "Závorka {", "Zaplať"}));
+    EXPECT_EQ(dialog->count_label()->text(),
+              "Nahrazen 1 výskyt v 1 řádku (2 řádky vynechány, aby zůstaly značky)");
+}
+
 TEST_F(BulkEditTest, CtrlHOpensTheDialogFromTheSearchFieldToo) {
     open(boat_rows());
     tool->search_entry->setFocus();
@@ -359,6 +396,7 @@ struct CountCase {
     const char* name;
     std::size_t occurrences;
     std::size_t rows;
+    std::size_t skipped_rows;
     const char* found;
     const char* replaced;
 };
@@ -366,21 +404,47 @@ struct CountCase {
 class CountTexts : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(CountTexts, AgreeWithTheNumber) {
-    EXPECT_EQ(found_text(GetParam().occurrences, GetParam().rows), q(GetParam().found));
-    EXPECT_EQ(replaced_text(GetParam().occurrences, GetParam().rows), q(GetParam().replaced));
+    const CountCase& c = GetParam();
+    EXPECT_EQ(found_text(c.occurrences, c.rows, c.skipped_rows).toStdString(), c.found);
+    EXPECT_EQ(replaced_text(c.occurrences, c.rows, c.skipped_rows).toStdString(), c.replaced);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, CountTexts,
-    ::testing::Values(CountCase{"None", 0, 0, "Nalezeno 0 výskytů", "Nahrazeno 0 výskytů"},
-                      CountCase{"One", 1, 1, "Nalezen 1 výskyt v 1 řádku",
-                                "Nahrazen 1 výskyt v 1 řádku"},
-                      CountCase{"FewInOneRow", 3, 1, "Nalezeny 3 výskyty v 1 řádku",
-                                "Nahrazeny 3 výskyty v 1 řádku"},
-                      CountCase{"Four", 4, 4, "Nalezeny 4 výskyty ve 4 řádcích",
-                                "Nahrazeny 4 výskyty ve 4 řádcích"},
-                      CountCase{"Many", 12, 7, "Nalezeno 12 výskytů ve 7 řádcích",
-                                "Nahrazeno 12 výskytů ve 7 řádcích"}),
+    ::testing::Values(
+        CountCase{"None", 0, 0, 0, "Nalezeno 0 výskytů", "Nahrazeno 0 výskytů"},
+        CountCase{"One", 1, 1, 0, "Nalezen 1 výskyt v 1 řádku", "Nahrazen 1 výskyt v 1 řádku"},
+        CountCase{"FewInOneRow", 3, 1, 0, "Nalezeny 3 výskyty v 1 řádku",
+                  "Nahrazeny 3 výskyty v 1 řádku"},
+        CountCase{"Four", 4, 4, 0, "Nalezeny 4 výskyty ve 4 řádcích",
+                  "Nahrazeny 4 výskyty ve 4 řádcích"},
+        CountCase{"Many", 12, 7, 0, "Nalezeno 12 výskytů v 7 řádcích",
+                  "Nahrazeno 12 výskytů v 7 řádcích"},
+        CountCase{"FiveRows", 5, 5, 0, "Nalezeno 5 výskytů v 5 řádcích",
+                  "Nahrazeno 5 výskytů v 5 řádcích"},
+        CountCase{"TwelveRows", 30, 12, 0, "Nalezeno 30 výskytů ve 12 řádcích",
+                  "Nahrazeno 30 výskytů ve 12 řádcích"},
+        CountCase{"ElevenRows", 22, 11, 0, "Nalezeno 22 výskytů v 11 řádcích",
+                  "Nahrazeno 22 výskytů v 11 řádcích"},
+        CountCase{"HundredRows", 100, 100, 0, "Nalezeno 100 výskytů ve 100 řádcích",
+                  "Nahrazeno 100 výskytů ve 100 řádcích"},
+        CountCase{"ThousandRows", 3127, 1000, 0, "Nalezeno 3127 výskytů v 1000 řádcích",
+                  "Nahrazeno 3127 výskytů v 1000 řádcích"},
+        CountCase{"OneSkipped", 2, 2, 1,
+                  "Nalezeny 2 výskyty ve 2 řádcích (1 řádek vynechán, aby zůstaly značky)",
+                  "Nahrazeny 2 výskyty ve 2 řádcích (1 řádek vynechán, aby zůstaly značky)"},
+        CountCase{"FewSkipped", 1, 1, 4,
+                  "Nalezen 1 výskyt v 1 řádku (4 řádky vynechány, aby zůstaly značky)",
+                  "Nahrazen 1 výskyt v 1 řádku (4 řádky vynechány, aby zůstaly značky)"},
+        CountCase{"ManySkipped", 40, 40, 5,
+                  "Nalezeno 40 výskytů ve 40 řádcích (5 řádků vynecháno, aby zůstaly značky)",
+                  "Nahrazeno 40 výskytů ve 40 řádcích (5 řádků vynecháno, aby zůstaly značky)"},
+        CountCase{"TwentyTwoSkipped", 1, 1, 22,
+                  "Nalezen 1 výskyt v 1 řádku (22 řádků vynecháno, aby zůstaly značky)",
+                  "Nahrazen 1 výskyt v 1 řádku (22 řádků vynecháno, aby zůstaly značky)"},
+        CountCase{"AllSkipped", 0, 0, 3,
+                  "Nalezeno 0 výskytů (3 řádky vynechány, aby zůstaly značky)",
+                  "Nahrazeno 0 výskytů (3 řádky vynechány, aby zůstaly značky)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -459,6 +459,34 @@ TEST_F(EditingTest, CtrlCFollowsTheSelectionAfterARightClick) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Man overboard");
 }
 
+// The search field holds the focus from the start, and a right click leaves it there: Ctrl+Z
+// right after the popup's copy must take the copy back, while typing in the field keeps the
+// field's own undo.
+TEST_F(EditingTest, UndoKeysReachTheTableWhileTheFieldHasNothingToUndo) {
+    open();
+    ASSERT_EQ(QApplication::focusWidget(), tool->search_entry) << "the focus at start";
+    right_click_and_choose(Place::Row, 3, 1);
+    ASSERT_EQ(tool->rows[3].Target, "Man overboard");
+    EXPECT_EVENTUALLY(tool->search_entry->hasFocus());
+
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+    };
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows[3].Target, "Muž přes palubu");
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows[3].Target, "Man overboard");
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tool->rows[3].Target, "Man overboard") << "nothing more to redo";
+
+    QTest::keyClicks(tool->search_entry, "kotva");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tool->search_entry->text(), "");
+    EXPECT_EQ(tool->rows[3].Target, "Man overboard") << "the field's own undo came first";
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows[3].Target, "Muž přes palubu");
+}
+
 struct MenuCase {
     const char* name;
     std::optional<std::size_t> selected_before;

@@ -2,6 +2,7 @@
 #include "data/overlay.h"
 #include "tests/support/other_key.h"
 #include "tests/ui/tool_fixture.h"
+#include "ui/row_model.h"
 #include "ui/status_bar.h"
 
 #include <QLabel>
@@ -271,6 +272,38 @@ TEST_F(MainWindowTest, OverlayFileIsWhatTheTableShowsAtStart) {
     EXPECT_EQ(tool->rows[1].Target, "Vytáhnout plachty");
     EXPECT_EQ(tool->base_rows[1].Target, "Napnout plachty");
     EXPECT_EQ(cell(0, 1), "Loď na obzoru");
+}
+
+// The file keeps no line breaks. A row the user never touched must come back after a restart
+// as the table has it, breaks and all, which is what the export writes, and not as an edit:
+// drawn in the plain colour, and no reason to keep the file.
+TEST_F(MainWindowTest, MultiLineRowIsNoEditAfterASaveAndARestart) {
+    Rows table = sample_rows();
+    table[1].Target = "Napnout\nplachty";
+    table[3].Target = "Muž\r\npřes palubu\n";
+    open(table);
+    tool->update_translation(2, "Zakotvit");
+    press("Ukončit");
+    EXPECT_EVENTUALLY(tool.isNull());
+    ASSERT_TRUE(std::filesystem::exists(overlay_path()));
+
+    open(table);
+    const auto colour_of = [&](int row) {
+        return tool->tree->model()->index(row, 1).data(Qt::ForegroundRole).value<QBrush>().color();
+    };
+    EXPECT_EQ(tool->rows[1].Target, "Napnout\nplachty");
+    EXPECT_EQ(tool->rows[3].Target, "Muž\r\npřes palubu\n");
+    EXPECT_EQ(cell(1, 1), q("Napnout\nplachty"));
+    EXPECT_NE(colour_of(1), RowModel::EDITED_TEXT);
+    EXPECT_NE(colour_of(3), RowModel::EDITED_TEXT);
+    EXPECT_EQ(colour_of(2), RowModel::EDITED_TEXT);
+
+    // Undoing the one edit leaves nothing to keep.
+    tool->update_translation(2, table[2].Target);
+    EXPECT_FALSE(tool->has_changes());
+    press("Ukončit");
+    EXPECT_EVENTUALLY(tool.isNull());
+    EXPECT_FALSE(std::filesystem::exists(overlay_path()));
 }
 
 TEST_F(MainWindowTest, EmptyTableStillTakesCommands) {

@@ -79,10 +79,119 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"sea", true, 0}, {"   ", false, 0}, {"", true, 0}, {"sea", false, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// F3 runs "Další"; Shift+F3 goes to the match before the last hit, so that each takes back the
+// other, wrapping around the same way. The keys work wherever the focus is in the window.
+enum class Press { Find, F3, ShiftF3 };
+
+struct KeyStep {
+    const char* typed;
+    Press press;
+    std::optional<std::size_t> selected_after;
+    bool nothing_found_message = false;
+};
+
+struct KeySearchCase {
+    const char* name;
+    bool focus_in_table;
+    std::vector<KeyStep> steps;
+};
+
+class KeySearchTest : public ToolTest, public ::testing::WithParamInterface<KeySearchCase> {};
+
+// Rows holding an "a": 0, 1, 2, 4 and 5; "sea": 0 and 2.
+TEST_P(KeySearchTest, KeysStepThroughTheHits) {
+    open(search_rows());
+    if (GetParam().focus_in_table) {
+        click_row(3);
+    } else {
+        tool->search_entry->setFocus();
+    }
+    std::size_t messages = 0;
+    for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
+        const KeyStep& step = GetParam().steps[i];
+        tool->search_entry->setText(q(step.typed));
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        switch (step.press) {
+        case Press::Find:
+            press(QStringLiteral("Najít"));
+            break;
+        case Press::F3:
+            QTest::keyClick(focused, Qt::Key_F3);
+            break;
+        case Press::ShiftF3:
+            QTest::keyClick(focused, Qt::Key_F3, Qt::ShiftModifier);
+            break;
+        }
+        EXPECT_EQ(tool->get_selected_index(), step.selected_after) << "step " << i;
+        EXPECT_EQ(QApplication::focusWidget(), focused) << "step " << i;
+        messages += step.nothing_found_message ? 1 : 0;
+        ASSERT_EQ(boxes.shown.size(), messages) << "step " << i;
+        if (step.nothing_found_message) {
+            EXPECT_EQ(boxes.shown.back().title, "Hledat");
+            EXPECT_EQ(boxes.shown.back().text, "Nic dalšího nenalezeno.");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, KeySearchTest,
+    ::testing::Values(
+        KeySearchCase{"F3IsNextAndWrapsAround",
+                      false,
+                      {{"sea", Press::Find, 0}, {"sea", Press::F3, 2}, {"sea", Press::F3, 0}}},
+        KeySearchCase{"F3ThenShiftF3ComeBackToTheSameRow",
+                      false,
+                      {{"a", Press::Find, 0},
+                       {"a", Press::F3, 1},
+                       {"a", Press::F3, 2},
+                       {"a", Press::ShiftF3, 1},
+                       {"a", Press::ShiftF3, 0},
+                       {"a", Press::F3, 1}}},
+        KeySearchCase{"ShiftF3SkipsRowsThatDoNotMatch",
+                      false,
+                      {{"a", Press::Find, 0},
+                       {"a", Press::F3, 1},
+                       {"a", Press::F3, 2},
+                       {"a", Press::F3, 4},
+                       {"a", Press::ShiftF3, 2}}},
+        KeySearchCase{"ShiftF3WrapsFromTheFirstHitToTheLast",
+                      false,
+                      {{"a", Press::Find, 0}, {"a", Press::ShiftF3, 5}, {"a", Press::F3, 0}}},
+        KeySearchCase{"ShiftF3FirstOfAllFindsTheLastMatch", false, {{"a", Press::ShiftF3, 5}}},
+        KeySearchCase{"ShiftF3FirstOfAllFindsTheLastMatchAboveTheEnd",
+                      false,
+                      {{"sea", Press::ShiftF3, 2}, {"sea", Press::ShiftF3, 0}}},
+        KeySearchCase{"ShiftF3WithOtherTextStartsFromTheEnd",
+                      false,
+                      {{"sea", Press::Find, 0}, {"a", Press::ShiftF3, 5}}},
+        KeySearchCase{"ShiftF3AfterACaseOnlyChangeStartsFromTheEnd",
+                      false,
+                      {{"sea", Press::Find, 0}, {"sea", Press::F3, 2}, {"SEA", Press::ShiftF3, 2}}},
+        KeySearchCase{
+            "SingleMatchIsFoundBothWays",
+            false,
+            {{"anchor", Press::Find, 1}, {"anchor", Press::ShiftF3, 1}, {"anchor", Press::F3, 1}}},
+        KeySearchCase{"NoMatchBackwardsShowsTheMessageAndLeavesTheSelection",
+                      false,
+                      {{"sea", Press::Find, 0},
+                       {"sea", Press::F3, 2},
+                       {"xyz", Press::ShiftF3, 2, true},
+                       {"sea", Press::F3, 0},
+                       {"sea", Press::ShiftF3, 2}}},
+        KeySearchCase{"BlankFieldDoesNothing",
+                      false,
+                      {{"sea", Press::Find, 0}, {"  ", Press::ShiftF3, 0}, {"", Press::F3, 0}}},
+        KeySearchCase{"KeysWorkWithTheFocusInTheTable",
+                      true,
+                      {{"sea", Press::F3, 0}, {"sea", Press::F3, 2}, {"sea", Press::ShiftF3, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ToolTest, SearchOnAnEmptyTableDoesNothing) {
     open({});
     search_for("sea", true);
     search_for("sea", false);
+    QTest::keyClick(tool->search_entry, Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(tool->get_selected_index(), std::nullopt);
 }

@@ -10,6 +10,7 @@
 #include "windows_files.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,66 @@ TEST(WindowsCopyHeldOpen, FileHeldWithoutSharingIsAFailedEntry) {
     EXPECT_FALSE(fs::exists(tree / "Modules_new/NavalDLC/locked.bin"));
 }
 
+// A copy that fails removes only what it made itself. Before the copy has made the target, the
+// name may belong to another entry already (the same name in another letter case, on a disk that
+// ignores case), and that entry's file stays as it was.
+enum class Source { Fine, Missing, HeldWithoutSharing };
+
+struct FailedCopyCase {
+    const char* name;
+    Source source;
+    const char* taken; // a file already in the target folder under this name; nullptr: none
+    DWORD error;
+    friend void PrintTo(const FailedCopyCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class WindowsFailedCopy : public ::testing::TestWithParam<FailedCopyCase> {};
+
+TEST_P(WindowsFailedCopy, LeavesWhatItDidNotMakeAndNothingOfItsOwn) {
+    const FailedCopyCase& c = GetParam();
+    TempDir dir;
+    const fs::path source = dir / "Modules/a.xml";
+    const fs::path target = dir / "Modules_new/a.xml";
+    fs::create_directories(source.parent_path());
+    fs::create_directories(target.parent_path());
+    if (c.source != Source::Missing) {
+        write_file(source, "this entry");
+    }
+    if (c.taken != nullptr) {
+        write_file(target.parent_path() / c.taken, "the other entry");
+    }
+    std::optional<OpenElsewhere> holder;
+    if (c.source == Source::HeldWithoutSharing) {
+        holder.emplace(source, GENERIC_READ, 0);
+    }
+
+    std::error_code error;
+    platform::copy_file_contents(
+        source, target, {}, [](std::uint64_t) {}, error);
+
+    EXPECT_EQ(error, platform::windows_error_code(c.error)) << error.message();
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(target.parent_path())) {
+        left.push_back(entry.path().filename().string() + "=" + read_file(entry.path()));
+    }
+    const std::vector<std::string> expected =
+        c.taken != nullptr ? std::vector<std::string>{std::string(c.taken) + "=the other entry"}
+                           : std::vector<std::string>{};
+    EXPECT_EQ(left, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, WindowsFailedCopy,
+    ::testing::Values(
+        FailedCopyCase{"SourceMissing", Source::Missing, nullptr, ERROR_FILE_NOT_FOUND},
+        FailedCopyCase{"SourceHeldOpen", Source::HeldWithoutSharing, nullptr,
+                       ERROR_SHARING_VIOLATION},
+        FailedCopyCase{"NameTaken", Source::Fine, "a.xml", ERROR_FILE_EXISTS},
+        FailedCopyCase{"NameTakenSourceMissing", Source::Missing, "a.xml", ERROR_FILE_EXISTS},
+        FailedCopyCase{"NameTakenInAnotherCaseSourceHeldOpen", Source::HeldWithoutSharing, "A.xml",
+                       ERROR_FILE_EXISTS}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WindowsOverwrite, WritesInPlaceAndCutsToLength) {
     TempDir dir;
     write_file(dir / "f.xml", "a much longer old content");
@@ -157,9 +218,71 @@ TEST(WindowsOverwrite, HardLinkedFileGetsAFileOfItsOwn) {
 
     EXPECT_EQ(read_file(dir / "linked.xml"), "rewritten");
     EXPECT_EQ(read_file(dir / "original.xml"), "original");
-    EXPECT_EQ(fs::hard_link_count(dir / "linked.xml"), 1u);
-    EXPECT_EQ(fs::hard_link_count(dir / "original.xml"), 1u);
+    EXPECT_EQ(testing::link_count(dir / "linked.xml"), 1u);
+    EXPECT_EQ(testing::link_count(dir / "original.xml"), 1u);
 }
+
+// The file of its own keeps the attributes of the file the link led to, as the rewrite in place
+// would and as the POSIX rewrite keeps the permission bits. A read-only one is written only where
+// the system lets a write through it (Wine as root); elsewhere it refuses, and nothing changes.
+struct LinkedAttributesCase {
+    const char* name;
+    DWORD attributes;
+    friend void PrintTo(const LinkedAttributesCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class WindowsLinkReplacement : public ::testing::TestWithParam<LinkedAttributesCase> {};
+
+bool opens_for_writing(const fs::path& path) {
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    ::CloseHandle(file);
+    return true;
+}
+
+TEST_P(WindowsLinkReplacement, FileOfItsOwnKeepsTheAttributesOfTheLinkedFile) {
+    const DWORD attributes = GetParam().attributes;
+    TempDir dir;
+    const fs::path original = dir / "original.xml";
+    const fs::path linked = dir / "linked.xml";
+    write_file(original, "original");
+    ASSERT_NE(::CreateHardLinkW(linked.c_str(), original.c_str(), nullptr), 0);
+    ASSERT_EQ(testing::link_count(original), 2u);
+    testing::set_attributes(original, attributes);
+    constexpr DWORD KEPT = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                           FILE_ATTRIBUTE_ARCHIVE;
+    const DWORD before = testing::attributes_of(original) & KEPT;
+    ASSERT_EQ(before & attributes, attributes);
+    const bool writable = opens_for_writing(linked);
+
+    if (!writable) {
+        ASSERT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
+        EXPECT_THROW(platform::overwrite_file(linked, "rewritten"), std::system_error);
+        EXPECT_EQ(read_file(linked), "original");
+        EXPECT_EQ(testing::link_count(original), 2u);
+        EXPECT_EQ(testing::attributes_of(original) & KEPT, before);
+        return;
+    }
+    platform::overwrite_file(linked, "rewritten");
+
+    EXPECT_EQ(read_file(linked), "rewritten");
+    EXPECT_EQ(read_file(original), "original");
+    EXPECT_EQ(testing::link_count(linked), 1u);
+    EXPECT_EQ(testing::link_count(original), 1u);
+    EXPECT_EQ(testing::attributes_of(linked) & KEPT, before) << "the file of its own";
+    EXPECT_EQ(testing::attributes_of(original) & KEPT, before) << "the file in Modules";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, WindowsLinkReplacement,
+    ::testing::Values(LinkedAttributesCase{"Archive", FILE_ATTRIBUTE_ARCHIVE},
+                      LinkedAttributesCase{"HiddenSystem",
+                                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+                      LinkedAttributesCase{"ReadOnly", FILE_ATTRIBUTE_READONLY}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowsOverwrite, HardLinksShareAnIdentityCopiesDoNot) {
     TempDir dir;

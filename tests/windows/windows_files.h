@@ -20,6 +20,20 @@ inline bool is_read_only(const std::filesystem::path& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
+// The names the file has; std::filesystem's count is always 1 with MinGW's runtime.
+inline DWORD link_count(const std::filesystem::path& path) {
+    const HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = file != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(file, &info);
+    if (file != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(file);
+    }
+    EXPECT_TRUE(known) << path;
+    return info.nNumberOfLinks;
+}
+
 inline void set_attributes(const std::filesystem::path& path, DWORD attributes) {
     ASSERT_NE(::SetFileAttributesW(path.c_str(), attributes), 0) << path;
 }

@@ -17,6 +17,7 @@ public:
 void check_base_table(std::string_view input);
 void check_overlay(std::string_view input);
 void check_xml_rewrite(std::string_view input);
+void check_replace(std::string_view input);
 
 struct NamedCheck {
     std::string_view target; // also the corpus folder name
@@ -27,6 +28,7 @@ inline constexpr NamedCheck CHECKS[] = {
     {"base_table", check_base_table},
     {"overlay", check_overlay},
     {"xml_rewrite", check_xml_rewrite},
+    {"replace", check_replace},
 };
 
 // Throws PropertyViolation(what) unless condition holds.

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace quorvane {
+
+// How a Czech noun agrees with a count written in digits: "1 řádek", "2 řádky" (2 to 4 only),
+// "5 řádků" (0 and all the rest, 22 included).
+enum class CountForm {
+    One,
+    Few,
+    Many,
+};
+
+CountForm count_form(std::uint64_t count);
+
+// The preposition "v" as it is written before a number in digits: "ve" where the number as it
+// is read starts with "dv", "tř", "čt" or "st" ("ve 2", "ve 12", "ve 40", "ve 100", "ve 2000"),
+// "v" otherwise ("v 1", "v 5", "v 11", "v 1000", "v 1000000").
+std::string_view preposition_v_before(std::uint64_t number);
+
+} // namespace quorvane

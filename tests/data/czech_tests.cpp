@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "data/czech.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+namespace quorvane {
+namespace {
+
+struct PrepositionCase {
+    const char* name; // how the number is read
+    std::uint64_t number;
+    const char* preposition;
+    friend void PrintTo(const PrepositionCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PrepositionV : public ::testing::TestWithParam<PrepositionCase> {};
+
+TEST_P(PrepositionV, FollowsHowTheNumberIsRead) {
+    EXPECT_EQ(preposition_v_before(GetParam().number), GetParam().preposition);
+}
+
+constexpr std::uint64_t THOUSAND = 1000;
+constexpr std::uint64_t MILLION = THOUSAND * THOUSAND;
+constexpr std::uint64_t BILLION = THOUSAND * MILLION;
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, PrepositionV,
+    ::testing::Values(
+        PrepositionCase{"nula", 0, "v"}, PrepositionCase{"jeden", 1, "v"},
+        PrepositionCase{"dva", 2, "ve"}, PrepositionCase{"tri", 3, "ve"},
+        PrepositionCase{"ctyri", 4, "ve"}, PrepositionCase{"pet", 5, "v"},
+        PrepositionCase{"sest", 6, "v"}, PrepositionCase{"devet", 9, "v"},
+        PrepositionCase{"deset", 10, "v"}, PrepositionCase{"jedenact", 11, "v"},
+        PrepositionCase{"dvanact", 12, "ve"}, PrepositionCase{"trinact", 13, "ve"},
+        PrepositionCase{"ctrnact", 14, "ve"}, PrepositionCase{"patnact", 15, "v"},
+        PrepositionCase{"sestnact", 16, "v"}, PrepositionCase{"devatenact", 19, "v"},
+        PrepositionCase{"dvacet", 20, "ve"}, PrepositionCase{"dvacet_jedna", 21, "ve"},
+        PrepositionCase{"tricet_pet", 35, "ve"}, PrepositionCase{"ctyricet_devet", 49, "ve"},
+        PrepositionCase{"padesat", 50, "v"}, PrepositionCase{"sedesat_dva", 62, "v"},
+        PrepositionCase{"devadesat_devet", 99, "v"}, PrepositionCase{"sto", 100, "ve"},
+        PrepositionCase{"sto_pet", 105, "ve"}, PrepositionCase{"sto_devadesat", 199, "ve"},
+        PrepositionCase{"dve_ste", 200, "ve"}, PrepositionCase{"tri_sta", 300, "ve"},
+        PrepositionCase{"ctyri_sta_devadesat_devet", 499, "ve"},
+        PrepositionCase{"pet_set", 500, "v"}, PrepositionCase{"devet_set_dva", 902, "v"},
+        PrepositionCase{"tisic", THOUSAND, "v"}, PrepositionCase{"tisic_dvacet", 1020, "v"},
+        PrepositionCase{"tisic_devet_set", 1999, "v"},
+        PrepositionCase{"dva_tisice", 2 * THOUSAND, "ve"},
+        PrepositionCase{"ctyri_tisice_devet_set", 4999, "ve"},
+        PrepositionCase{"pet_tisic", 5 * THOUSAND, "v"},
+        PrepositionCase{"deset_tisic", 10 * THOUSAND, "v"},
+        PrepositionCase{"jedenact_tisic", 11 * THOUSAND, "v"},
+        PrepositionCase{"dvanact_tisic", 12 * THOUSAND, "ve"},
+        PrepositionCase{"ctrnact_tisic_devet_set", 14999, "ve"},
+        PrepositionCase{"patnact_tisic", 15 * THOUSAND, "v"},
+        PrepositionCase{"dvacet_tisic", 20 * THOUSAND, "ve"},
+        PrepositionCase{"ctyricet_devet_tisic", 49999, "ve"},
+        PrepositionCase{"padesat_tisic", 50 * THOUSAND, "v"},
+        PrepositionCase{"sto_tisic", 100 * THOUSAND, "ve"},
+        PrepositionCase{"ctyri_sta_devadesat_devet_tisic", 499999, "ve"},
+        PrepositionCase{"pet_set_tisic", 500 * THOUSAND, "v"},
+        PrepositionCase{"devet_set_devadesat_devet_tisic", 999999, "v"},
+        PrepositionCase{"milion", MILLION, "v"},
+        PrepositionCase{"milion_tri_sta_tisic", 1300 * THOUSAND, "v"},
+        PrepositionCase{"dva_miliony", 2 * MILLION, "ve"},
+        PrepositionCase{"pet_milionu", 5 * MILLION, "v"},
+        PrepositionCase{"dvanact_milionu", 12 * MILLION, "ve"},
+        PrepositionCase{"sto_milionu", 100 * MILLION, "ve"},
+        PrepositionCase{"miliarda", BILLION, "v"},
+        PrepositionCase{"tri_miliardy", 3 * BILLION, "ve"},
+        PrepositionCase{"osmnact_trilionu", UINT64_MAX, "v"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FormCase {
+    const char* name;
+    std::uint64_t count;
+    CountForm form;
+    friend void PrintTo(const FormCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class CountForms : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(CountForms, AgreeWithTheNumber) {
+    EXPECT_EQ(count_form(GetParam().count), GetParam().form);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, CountForms,
+    ::testing::Values(FormCase{"Zero", 0, CountForm::Many}, FormCase{"One", 1, CountForm::One},
+                      FormCase{"Two", 2, CountForm::Few}, FormCase{"Four", 4, CountForm::Few},
+                      FormCase{"Five", 5, CountForm::Many}, FormCase{"Eleven", 11, CountForm::Many},
+                      FormCase{"TwentyOne", 21, CountForm::Many},
+                      FormCase{"TwentyTwo", 22, CountForm::Many},
+                      FormCase{"HundredAndOne", 101, CountForm::Many}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quorvane

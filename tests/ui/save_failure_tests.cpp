@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Saves that cannot reach their file, and files found at start that cannot be used: the user is
+// told, and at close decides whether to go without the edits. Every way of failing here is one
+// that root meets too.
+#include "data/overlay.h"
+#include "data/review_file.h"
+#include "tests/ui/tool_fixture.h"
+
+#include <system_error>
+
+namespace quorvane::testing {
+namespace {
+
+using quorvane::testing::PrintTo;
+
+namespace fs = std::filesystem;
+
+std::string is_a_directory() {
+    return std::make_error_code(std::errc::is_a_directory).message();
+}
+
+QString save_failure(const char* file_name) {
+    return q("Úpravy se nepodařilo uložit do souboru ") + file_name + ":\n" + q(is_a_directory());
+}
+
+const QString LOSE_QUESTION = q("\n\nZavřít přesto a úpravy ztratit?");
+
+// A folder where the file or its temp file must go.
+enum class Blocked { OverlayIsAFolder, OverlayTempIsAFolder, ReviewTempIsAFolder };
+
+struct BlockCase {
+    const char* name;
+    Blocked blocked;
+    const char* file_name; // the file the box names
+    bool through_title_bar;
+};
+
+class FailedSaveTest : public ToolTest, public ::testing::WithParamInterface<BlockCase> {
+protected:
+    fs::path blocked_path() const {
+        switch (GetParam().blocked) {
+        case Blocked::OverlayIsAFolder:
+            return overlay_path();
+        case Blocked::OverlayTempIsAFolder:
+            return overlay_path().string() + ".tmp";
+        case Blocked::ReviewTempIsAFolder:
+            break;
+        }
+        return (dir / REVIEW_FILE_NAME).string() + ".tmp";
+    }
+
+    // A run with an edit and a mark that cannot both be saved.
+    void open_with_work() {
+        fs::create_directory(blocked_path());
+        open();
+        boxes.shown.clear(); // what the start said of a folder in the overlay's place
+        tool->update_translation(2, "Zakotvit");
+        tool->state.change({{1, std::nullopt, true}});
+    }
+
+    void close() {
+        if (GetParam().through_title_bar) {
+            tool->close();
+        } else {
+            press("Ukončit");
+        }
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_P(FailedSaveTest, CloseAsksAndNoKeepsTheWindowWithEveryEdit) {
+    open_with_work();
+    boxes.answers = {false};
+    close();
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].kind, "question");
+    EXPECT_EQ(boxes.shown[0].title, "Chyba");
+    EXPECT_EQ(boxes.shown[0].text, save_failure(GetParam().file_name) + LOSE_QUESTION);
+    EXPECT_FALSE(boxes.shown[0].yes_is_default) << "Enter must not lose the edits";
+    QTest::qWait(50);
+    ASSERT_FALSE(tool.isNull()) << "the window stays";
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_EQ(tool->rows[2].Target, "Zakotvit");
+    EXPECT_TRUE(tool->state.is_checked(1));
+
+    // Once the folder is free, the next close saves everything and asks nothing.
+    fs::remove(blocked_path());
+    close();
+    EXPECT_EVENTUALLY(tool.isNull());
+    EXPECT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(decode_overlay_to_dict(read_file(overlay_path())).at("NavalDLC/de/a.xml::3"),
+              "Zakotvit");
+    EXPECT_EQ(read_file(dir / REVIEW_FILE_NAME), "NavalDLC/de/a.xml::2\n");
+}
+
+TEST_P(FailedSaveTest, CloseAnsweredYesGoesWithoutTheEdits) {
+    open_with_work();
+    boxes.answers = {true};
+    close();
+    EXPECT_EVENTUALLY(tool.isNull());
+    EXPECT_EQ(boxes.shown.size(), 1U);
+    EXPECT_TRUE(fs::is_directory(blocked_path())) << "nothing was forced aside";
+}
+
+// The export works from the rows in memory, so it goes on after telling of the save.
+TEST_P(FailedSaveTest, ExportTellsOfTheFailedSaveAndGoesOn) {
+    open_with_work();
+    press("Export překladu");
+    ASSERT_EQ(boxes.shown.size(), 2U);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    EXPECT_EQ(boxes.shown[0].title, "Chyba");
+    EXPECT_EQ(boxes.shown[0].text, save_failure(GetParam().file_name));
+    EXPECT_TRUE(boxes.shown[1].text.startsWith(q("Nebyl nalezen adresář 'Modules'")))
+        << boxes.shown[1].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FailedSaveTest,
+    ::testing::Values(BlockCase{"OverlayIsAFolder", Blocked::OverlayIsAFolder,
+                                "user_translations_dlc.dat", false},
+                      BlockCase{"OverlayTempIsAFolder", Blocked::OverlayTempIsAFolder,
+                                "user_translations_dlc.dat", false},
+                      BlockCase{"OverlayTempIsAFolderClosedByTitleBar",
+                                Blocked::OverlayTempIsAFolder, "user_translations_dlc.dat", true},
+                      BlockCase{"ReviewTempIsAFolder", Blocked::ReviewTempIsAFolder,
+                                "user_review_dlc.txt", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without work to lose, a close that cannot write asks nothing: a folder in the overlay's place
+// that nothing has to replace.
+TEST_F(ToolTest, CloseWithoutChangesAsksNothingWhereNothingIsLost) {
+    fs::create_directory(overlay_path());
+    open();
+    const std::size_t told_at_start = boxes.shown.size();
+    press("Ukončit");
+    EXPECT_EVENTUALLY(tool.isNull());
+    EXPECT_EQ(boxes.shown.size(), told_at_start);
+}
+
+struct UnusableAtStart {
+    const char* name;
+    std::function<void(const TempDir&)> make;
+    const char* file_name;
+    std::string reason;
+    const char* backup_name;
+};
+
+class StartNoticeTest : public ToolTest, public ::testing::WithParamInterface<UnusableAtStart> {};
+
+TEST_P(StartNoticeTest, TellsOnceWhatCannotBeReadAndWhereItWillGo) {
+    const UnusableAtStart& c = GetParam();
+    c.make(dir);
+    open();
+    EXPECT_EVENTUALLY(!boxes.shown.empty());
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].kind, "information");
+    EXPECT_EQ(boxes.shown[0].title, q("Upozornění"));
+    EXPECT_TRUE(boxes.shown[0].had_parent);
+    EXPECT_EQ(boxes.shown[0].text,
+              q("Soubor ") + c.file_name + q(" se nepodařilo přečíst:\n") + q(c.reason) +
+                  q("\n\nSoubor zůstane, jak je. Před prvním uložením úprav se přesune do ") +
+                  c.backup_name + ".");
+    QTest::qWait(20);
+    EXPECT_EQ(boxes.shown.size(), 1U) << "once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StartNoticeTest,
+    ::testing::Values(
+        UnusableAtStart{"DamagedOverlay",
+                        [](const TempDir& dir) {
+                            write_file(dir / "user_translations_dlc.dat", "@@@ poškozený @@@");
+                        },
+                        "user_translations_dlc.dat",
+                        "Soubor je poškozený, byl zapsán s jiným klíčem, nebo žádný jeho řádek "
+                        "nepatří do této tabulky.",
+                        "user_translations_dlc.dat.bak"},
+        UnusableAtStart{"OverlayIsAFolderAndABackupExists",
+                        [](const TempDir& dir) {
+                            fs::create_directory(dir / "user_translations_dlc.dat");
+                            write_file(dir / "user_translations_dlc.dat.bak", "older");
+                        },
+                        "user_translations_dlc.dat", is_a_directory(),
+                        "user_translations_dlc.dat.bak2"},
+        UnusableAtStart{"ReviewFileNotUtf8",
+                        [](const TempDir& dir) {
+                            write_file(dir / "user_review_dlc.txt", "NavalDLC/de/a.xml::1\n\xFF\n");
+                        },
+                        "user_review_dlc.txt", "Není to text v kódování UTF-8.",
+                        "user_review_dlc.txt.bak"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ToolTest, UsableFilesAtStartAreNotMentioned) {
+    Rows edited = sample_rows();
+    edited[0].Target = "Loď!";
+    write_file(overlay_path(), encode_overlay(edited));
+    write_file(dir / REVIEW_FILE_NAME, "NavalDLC/de/a.xml::2\nrenamed::9\n");
+    open();
+    QTest::qWait(20);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(tool->rows[0].Target, "Loď!");
+    EXPECT_TRUE(tool->state.is_checked(1));
+}
+
+} // namespace
+} // namespace quorvane::testing

@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "tests/ui/tool_fixture.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <memory>
+
+namespace quorvane::testing {
+namespace {
+
+// A toolbar too narrow for its items: what would be cut off at its edge goes, in order, into the
+// menu of its "»" button, and every command stays within reach.
+class ToolbarTest : public ToolTest {
+protected:
+    QToolButton* overflow_button() const {
+        for (QToolButton* candidate : tool->findChildren<QToolButton*>()) {
+            if (candidate->text() == QStringLiteral("»")) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    QMenu* overflow_menu() const {
+        QToolButton* overflow = overflow_button();
+        return overflow != nullptr ? overflow->menu() : nullptr;
+    }
+
+    // The toolbar's items in their order.
+    std::vector<QWidget*> items() const {
+        std::vector<QWidget*> found;
+        QLayout* layout = tool->search_entry->parentWidget()->layout();
+        for (int i = 0; i < layout->count(); ++i) {
+            if (QWidget* item = layout->itemAt(i)->widget()) {
+                found.push_back(item);
+            }
+        }
+        return found;
+    }
+
+    QStringList entries() const {
+        QStringList texts;
+        for (const QAction* action : overflow_menu()->actions()) {
+            texts << action->text();
+        }
+        return texts;
+    }
+
+    void resize_to(int width) {
+        tool->resize(width, 600);
+        EXPECT_EVENTUALLY(tool->width() == width);
+    }
+
+    static QRect in_window(const QWidget* widget) {
+        return {widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()};
+    }
+
+    // Clicks "»" as a user does and picks the entry with the mouse once the menu is up.
+    void choose_from_overflow(const QString& entry) {
+        auto chosen = std::make_shared<bool>(false);
+        QTimer::singleShot(0, tool, [chosen, entry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                return;
+            }
+            for (QAction* action : menu->actions()) {
+                if (action->text() == entry) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {},
+                                      menu->actionGeometry(action).center());
+                    *chosen = true;
+                    return;
+                }
+            }
+            QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        QTest::mouseClick(overflow_button(), Qt::LeftButton);
+        EXPECT_TRUE(*chosen) << "no entry " << entry.toStdString() << " in the menu";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        // The offscreen platform never hands activation back after a popup; a window manager
+        // does.
+        tool->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(tool));
+    }
+};
+
+TEST_F(ToolbarTest, ItemsThatDoNotFitGoIntoTheMenuInOrder) {
+    open();
+    QToolButton* overflow = overflow_button();
+    ASSERT_NE(overflow, nullptr) << "no \"»\" button";
+    ASSERT_NE(overflow_menu(), nullptr);
+    const std::vector<QWidget*> all = items();
+    ASSERT_EQ(all.size(), 8U);
+    std::vector<QRect> natural;
+    for (QWidget* item : all) {
+        natural.push_back(in_window(item));
+    }
+    const int needed = tool->search_entry->parentWidget()->sizeHint().width();
+    for (const int width : {needed, needed - 1, 800, 700, 600, 300, 120, 40}) {
+        SCOPED_TRACE(width);
+        resize_to(width);
+        const bool cut = width < needed;
+        ASSERT_EQ(overflow->isVisible(), cut);
+        const int limit = cut ? in_window(overflow).left() - 5 : width - 5;
+        if (cut) {
+            EXPECT_EQ(in_window(overflow).right() + 1, width - 5);
+            EXPECT_EQ(overflow->text(), QStringLiteral("»"));
+        }
+        QStringList hidden_buttons;
+        bool hiding = false;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            QWidget* item = all[i];
+            const QString name = item == tool->search_entry ? QStringLiteral("<entry>")
+                                                            : item->property("text").toString();
+            // The items shown stand where they stand at full width, and before the limit.
+            if (item->isVisible()) {
+                EXPECT_FALSE(hiding) << name.toStdString() << " shown after a hidden item";
+                EXPECT_LE(in_window(item).right() + 1, limit) << name.toStdString();
+                if (i + 1 < all.size()) { // "Ukončit" follows the stretch
+                    EXPECT_EQ(in_window(item), natural[i]) << name.toStdString();
+                }
+                continue;
+            }
+            // The first hidden item is one that would have crossed the limit.
+            if (!hiding) {
+                EXPECT_GT(in_window(item).right() + 1, limit) << name.toStdString();
+            }
+            hiding = true;
+            if (qobject_cast<QPushButton*>(item) != nullptr) {
+                hidden_buttons << name;
+            }
+        }
+        EXPECT_EQ(entries(), hidden_buttons);
+    }
+    // 700 px, the width a user tried: "Další" and "Ukončit" are in the menu.
+    resize_to(700);
+    ASSERT_GE(entries().size(), 2);
+    EXPECT_EQ(entries().mid(entries().size() - 2),
+              (QStringList{QStringLiteral("Další"), QStringLiteral("Ukončit")}));
+
+    // Wide again: everything back in its place, "Ukončit" at the right edge, the menu empty.
+    // (Wine's fonts need more than the 900 px at start.)
+    const int wide = std::max(900, needed);
+    resize_to(wide);
+    EXPECT_FALSE(overflow->isVisible());
+    EXPECT_TRUE(entries().isEmpty());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_TRUE(all[i]->isVisible());
+        if (i + 1 < all.size()) {
+            EXPECT_EQ(in_window(all[i]), natural[i]);
+        }
+    }
+    EXPECT_EQ(in_window(all.back()).right() + 1, wide - 5);
+}
+
+TEST_F(ToolbarTest, EntriesRunTheirButtonsCommands) {
+    open({{"k0", "Sea chart", "Mapa"}, {"k1", "Anchor", "Kotva"}, {"k2", "Sea battle", "Bitva"}});
+    resize_to(700);
+    ASSERT_NE(overflow_menu(), nullptr) << "no \"»\" button";
+    tool->search_entry->setFocus();
+    tool->search_entry->setText(QStringLiteral("sea"));
+    choose_from_overflow(QStringLiteral("Najít"));
+    EXPECT_EQ(tool->get_selected_index(), 0U);
+    choose_from_overflow(QStringLiteral("Další"));
+    EXPECT_EQ(tool->get_selected_index(), 2U);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(QApplication::focusWidget()), nullptr)
+        << "a button took the keyboard focus";
+
+    choose_from_overflow(QStringLiteral("Ukončit"));
+    EXPECT_EVENTUALLY(tool.isNull());
+}
+
+// The hints of the buttons (the keys for undo, replace, F8) stay within reach too.
+TEST_F(ToolbarTest, EntriesShowTheButtonsTooltips) {
+    open();
+    resize_to(300);
+    ASSERT_NE(overflow_menu(), nullptr) << "no \"»\" button";
+    EXPECT_TRUE(overflow_menu()->toolTipsVisible());
+    int with_tooltip = 0;
+    for (const QAction* action : overflow_menu()->actions()) {
+        const QString tooltip = button(action->text())->toolTip();
+        if (!tooltip.isEmpty()) {
+            EXPECT_EQ(action->toolTip(), tooltip) << action->text().toStdString();
+            ++with_tooltip;
+        }
+    }
+    EXPECT_GE(with_tooltip, 2);
+}
+
+} // namespace
+} // namespace quorvane::testing
