@@ -20,8 +20,8 @@ std::string utf8_of(const std::filesystem::path& path) {
     return {text.begin(), text.end()};
 }
 
-// A file at start that the window would set aside is an input that fails here, but for an
-// overlay that reads and gives the rows nothing, which `check` and `spell` take as none too.
+// A file the window would set aside fails here, except an overlay that reads but gives the rows
+// nothing: `check` and `spell` take that as none too.
 bool files_readable(const WorkingState& state) {
     if (state.overlay_load() == FileLoad::Unusable && !state.overlay().failure().empty()) {
         std::cerr << "cannot read the overlay file " << utf8_of(state.overlay().path()) << ": "
