@@ -467,9 +467,14 @@ TEST_F(StatusFilterTest, SearchFindsOnlyShownRows) {
     EXPECT_EQ(tool->get_selected_index(), 5U) << "row 1 holds it too, but is checked";
     search_for("plachty", false);
     EXPECT_EQ(tool->get_selected_index(), 5U);
-    key(Qt::Key_F3, Qt::ShiftModifier);
-    EXPECT_EQ(tool->get_selected_index(), 5U) << "backwards too";
     EXPECT_TRUE(boxes.shown.empty());
+    search_for("o", true); // every row has it
+    EXPECT_EQ(tool->get_selected_index(), 0U);
+    search_for("o", false);
+    EXPECT_EQ(tool->get_selected_index(), 2U);
+    key(Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(tool->get_selected_index(), 0U) << "backwards over the hidden row too";
+    ASSERT_TRUE(boxes.shown.empty());
     search_for("zaplať", true);
     ASSERT_EQ(boxes.shown.size(), 1U);
     EXPECT_EQ(boxes.shown[0].text, "Nic dalšího nenalezeno.");
