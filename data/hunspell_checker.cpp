@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/hunspell_checker.h"
 
+#include "data/platform/native_file.h"
+#include "data/platform/private_temp.h"
+
 #include <filesystem>
-#include <fstream>
 #include <hunspell/hunspell.hxx>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -15,23 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of our own under the system's temp folder, removed with everything in it.
+// The load's own folder, removed with everything in it on every way out of the load.
 class PrivateTempFolder {
 public:
-    PrivateTempFolder() {
-        std::random_device random;
-        const fs::path base = fs::temp_directory_path();
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            fs::path candidate = base / ("quorvane-dictionary-" + std::to_string(random()));
-            std::error_code error;
-            if (fs::create_directory(candidate, error)) {
-                path_ = std::move(candidate);
-                fs::permissions(path_, fs::perms::owner_all, error);
-                return;
-            }
-        }
-        throw std::runtime_error("no temporary folder for the dictionary");
-    }
+    explicit PrivateTempFolder(const fs::path& parent)
+        : path_(platform::create_private_folder(parent.empty() ? fs::temp_directory_path() : parent,
+                                                DICTIONARY_FOLDER_PREFIX)) {}
     ~PrivateTempFolder() {
         std::error_code error;
         fs::remove_all(path_, error);
@@ -45,52 +35,24 @@ private:
     fs::path path_;
 };
 
-void write_bytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        throw std::system_error(std::make_error_code(std::errc::io_error),
-                                "cannot write " + path.filename().string());
-    }
+// Written fresh into the private folder: a file or link put there in advance would fail the load
+// rather than be read or written through.
+std::string placed_file(const fs::path& path, std::string_view bytes) {
+    platform::create_new_file(path, bytes);
+    return platform::narrow_path(path);
 }
-
-// The working folder is the given one until this goes; the old one comes back even when it
-// cannot be entered any more, and then the error is dropped.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~WorkingFolder() {
-        std::error_code error;
-        fs::current_path(previous_, error);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    fs::path previous_;
-};
-
-constexpr const char* AFF_NAME = "dictionary.aff";
-constexpr const char* DIC_NAME = "dictionary.dic";
 
 } // namespace
 
-// Hunspell 1.7 reads a dictionary only from files it opens by name, with narrow-character
-// paths: a MinGW build hands them to the ANSI code page, so a temp folder under a user name
-// with Czech letters would not open. The files therefore go to a private temp folder, which
-// becomes the working folder while Hunspell opens them by plain ASCII names; Hunspell reads
-// everything in its constructor, and the folder is removed right after.
-HunspellChecker::HunspellChecker(std::string_view aff, std::string_view dic) {
-    const PrivateTempFolder folder;
-    write_bytes(folder.path() / AFF_NAME, aff);
-    write_bytes(folder.path() / DIC_NAME, dic);
-    {
-        const WorkingFolder inside(folder.path());
-        hunspell_ = std::make_unique<Hunspell>(AFF_NAME, DIC_NAME);
-    }
+// Hunspell 1.7 opens its files with std::ifstream and a narrow path, which a MinGW build hands
+// to the ANSI code page (its \\?\ UTF-8 form exists for MSVC builds only): narrow_path gives the
+// form that opens there. Hunspell reads everything in its constructor.
+HunspellChecker::HunspellChecker(std::string_view aff, std::string_view dic,
+                                 const fs::path& temp_parent) {
+    const PrivateTempFolder folder(temp_parent);
+    const std::string aff_path = placed_file(folder.path() / "dictionary.aff", aff);
+    const std::string dic_path = placed_file(folder.path() / "dictionary.dic", dic);
+    hunspell_ = std::make_unique<Hunspell>(aff_path.c_str(), dic_path.c_str());
     // An .aff that could not be read leaves Hunspell at its default encoding, ISO8859-1.
     if (std::string_view(hunspell_->get_dic_encoding()) != "UTF-8") {
         throw std::runtime_error("the dictionary is not in UTF-8");
@@ -110,6 +72,10 @@ std::vector<std::string> HunspellChecker::suggestions(std::string_view word,
         found.resize(limit);
     }
     return found;
+}
+
+void HunspellChecker::add(std::string_view word) {
+    hunspell_->add(std::string(word));
 }
 
 } // namespace quorvane

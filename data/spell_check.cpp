@@ -3,14 +3,18 @@
 
 #include "data/atomic_file.h"
 #include "data/markup.h"
+#include "data/platform/resolved_path.h"
 #include "data/text.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <system_error>
 
 namespace quorvane {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct WordShape {
     std::size_t letters = 0;
@@ -42,17 +46,40 @@ std::string_view word_text(std::string_view text, const WordSpan& span) {
     return text.substr(span.pos, span.size);
 }
 
+class WordListCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "word list"; }
+    std::string message(int) const override {
+        return "the word list is damaged (not UTF-8, or a NUL byte)";
+    }
+};
+
 } // namespace
+
+const std::error_category& word_list_category() {
+    static const WordListCategory category;
+    return category;
+}
+
+std::error_code make_error_code(WordListError error) {
+    return {static_cast<int>(error), word_list_category()};
+}
 
 std::optional<WordSet> parse_user_words(std::string_view content) {
     if (!is_valid_utf8(content) || content.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
+    // Notepad's "UTF-8 with BOM" would otherwise glue U+FEFF to the first word (and lists put
+    // together from such files to more), which then never matches.
+    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
     WordSet words;
     std::size_t start = 0;
     while (start <= content.size()) {
         const std::size_t end = std::min(content.find_first_of("\r\n", start), content.size());
-        const std::string_view word = trimmed(content.substr(start, end - start));
+        std::string_view word = trimmed(content.substr(start, end - start));
+        while (word.starts_with(BYTE_ORDER_MARK)) {
+            word = trimmed(word.substr(BYTE_ORDER_MARK.size()));
+        }
         if (!word.empty()) {
             words.emplace(word);
         }
@@ -70,47 +97,99 @@ std::string format_user_words(const WordSet& words) {
     return text;
 }
 
-UserWords UserWords::load(const std::filesystem::path& path) {
-    UserWords list;
-    list.path_ = path;
+namespace {
+
+struct ListFile {
+    UserWords::Load state = UserWords::Load::NoFile;
+    WordSet words;
+    std::error_code failure;
+};
+
+// The one reading of a word list, for the load and for each add.
+ListFile read_list(const fs::path& path) {
+    ListFile list;
     std::error_code error;
-    if (!std::filesystem::exists(path, error) && !error) {
+    if (!fs::exists(path, error) && !error) {
         return list;
     }
-    list.load_result_ = Load::Unusable;
+    list.state = UserWords::Load::Unusable;
     try {
         if (std::optional<WordSet> words = parse_user_words(read_whole_file(path))) {
-            list.words_ = std::move(*words);
-            list.load_result_ = Load::Loaded;
+            list.words = std::move(*words);
+            list.state = UserWords::Load::Loaded;
+        } else {
+            list.failure = WordListError::Damaged;
         }
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& failure) {
+        list.failure = failure.code();
     }
     return list;
 }
 
-bool UserWords::add(std::string_view word) {
-    words_.emplace(word);
+} // namespace
+
+UserWords UserWords::load(const fs::path& path) {
+    ListFile file = read_list(path);
+    UserWords list;
+    list.path_ = path;
+    list.load_result_ = file.state;
+    list.words_ = std::move(file.words);
+    list.load_failure_ = file.failure;
+    return list;
+}
+
+std::error_code UserWords::add(std::string_view word) {
     if (path_.empty()) {
-        return false;
+        words_.emplace(word);
+        return {};
     }
-    // The list that could not be read keeps its words at a name of its own, as the overlay does.
-    if (load_result_ == Load::Unusable) {
-        if (!move_aside_to_backup(path_)) {
-            return false;
+    ListFile now = read_list(path_);
+    if (now.state == Load::Unusable) {
+        // Only the list the user was told about at the load goes aside (keeping its words at a
+        // name of its own, as the overlay does); a folder stays, as does a file held open.
+        if (load_result_ != Load::Unusable || !move_aside_to_backup(path_)) {
+            return now.failure;
         }
-        load_result_ = Load::Loaded;
+        now.words.clear();
+    }
+    now.words.emplace(word);
+    std::error_code error;
+    fs::path target = path_;
+    if (fs::is_symlink(fs::symlink_status(path_, error))) {
+        target = platform::resolved_path(path_, error);
+        if (error) {
+            return error;
+        }
     }
     try {
-        write_file_atomically(path_, format_user_words(words_));
-        return true;
-    } catch (const std::system_error&) {
-        return false;
+        write_file_atomically(target, format_user_words(now.words));
+    } catch (const std::system_error& failure) {
+        return failure.code();
+    }
+    words_ = std::move(now.words);
+    load_result_ = Load::Loaded;
+    return {};
+}
+
+UserDictionary::UserDictionary(std::unique_ptr<SpellChecker> dictionary, UserWords list)
+    : dictionary_(std::move(dictionary)), list_(std::move(list)) {
+    for (const std::string& word : list_.words()) {
+        dictionary_->add(word);
     }
 }
 
-RowSpeller::RowSpeller(const SpellChecker& dictionary, const UserWords& user_words,
-                       std::string_view source)
-    : dictionary_(&dictionary), user_words_(&user_words) {
+std::error_code UserDictionary::add(std::string_view word) {
+    if (const std::error_code failure = list_.add(word)) {
+        return failure;
+    }
+    for (const std::string& known : list_.words()) {
+        dictionary_->add(known);
+    }
+    return {};
+}
+
+RowSpeller::RowSpeller(const SpellChecker& dictionary, std::string_view source)
+    : dictionary_(&dictionary) {
     for (const WordSpan& span : split_words(source)) {
         source_words_.emplace(word_text(source, span));
     }
@@ -128,7 +207,7 @@ std::vector<WordSpan> RowSpeller::unknown_words(std::string_view text) const {
     for (const WordSpan& span : split_words(text)) {
         const std::string_view word = word_text(text, span);
         if (inside_markup(span, markup, next_markup) || !is_checked(word) ||
-            user_words_->contains(word) || dictionary_->known(word)) {
+            dictionary_->known(word)) {
             continue;
         }
         unknown.push_back(span);
@@ -137,13 +216,13 @@ std::vector<WordSpan> RowSpeller::unknown_words(std::string_view text) const {
 }
 
 std::vector<std::string> row_unknown_words(const SpellChecker& dictionary,
-                                           const UserWords& user_words, const TranslationRow& row) {
+                                           const TranslationRow& row) {
     const std::string_view target = trimmed(row.Target);
     if (target.empty()) {
         return {};
     }
     std::vector<std::string> words;
-    const RowSpeller speller(dictionary, user_words, row.Source);
+    const RowSpeller speller(dictionary, row.Source);
     for (const WordSpan& span : speller.unknown_words(target)) {
         const std::string_view word = word_text(target, span);
         if (std::ranges::find(words, word) == words.end()) {

@@ -7,9 +7,8 @@
 
 namespace quorvane {
 
-const SpellChecker& czech_dictionary() {
-    static const HunspellChecker dictionary(embedded_czech_aff(), embedded_czech_dic());
-    return dictionary;
+std::unique_ptr<SpellChecker> load_czech_dictionary() {
+    return std::make_unique<HunspellChecker>(embedded_czech_aff(), embedded_czech_dic());
 }
 
 } // namespace quorvane

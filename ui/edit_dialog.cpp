@@ -205,12 +205,12 @@ void EditDialog::set_translation_text(const QString& text) {
     translation->setPlainText(text);
 }
 
-void EditDialog::check_spelling(const SpellChecker& dictionary,
-                                std::shared_ptr<UserWords> user_words) {
+void EditDialog::check_spelling(std::shared_ptr<UserDictionary> dictionary, MessageBoxes& boxes) {
     const QByteArray source_utf8 = source_text().toUtf8();
     highlighter = attach_spell_check(
-        *translation, dictionary, std::move(user_words),
-        std::string_view(source_utf8.constData(), static_cast<std::size_t>(source_utf8.size())));
+        *translation, std::move(dictionary),
+        std::string_view(source_utf8.constData(), static_cast<std::size_t>(source_utf8.size())),
+        boxes);
 }
 
 void EditDialog::save_and_close() {

@@ -13,9 +13,9 @@ class QPushButton;
 
 namespace quorvane {
 
-class SpellChecker;
+class MessageBoxes;
 class SpellHighlighter;
-class UserWords;
+class UserDictionary;
 
 // Edits one row's translation. It never touches the rows: "Uložit" hands the trimmed text to
 // whoever listens, for the position the dialog was opened for.
@@ -41,9 +41,9 @@ public:
 
     void save_and_close();
 
-    // Spell-checks the translation box against the dictionary, which must outlive the dialog,
-    // and the user's words.
-    void check_spelling(const SpellChecker& dictionary, std::shared_ptr<UserWords> user_words);
+    // Spell-checks the translation box against the dictionary with the user's words; the boxes,
+    // which must outlive the dialog, say when a word could not be kept.
+    void check_spelling(std::shared_ptr<UserDictionary> dictionary, MessageBoxes& boxes);
     // Null until check_spelling.
     SpellHighlighter* spell_highlighter() const { return highlighter; }
 

@@ -1,54 +1,75 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/spell_check_box.h"
 
+#include "ui/user_file_notice.h"
+
+#include "data/atomic_file.h"
+#include "ui/message_boxes.h"
+
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <string>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 #include <utility>
 
 namespace quorvane {
 
 namespace {
 
-// For each byte offset where a code point of the paragraph's UTF-8 starts (and for the end),
-// the UTF-16 index of that code point. A lone surrogate becomes three bytes, as in toUtf8().
-std::vector<int> utf16_index_of_bytes(const QString& text) {
-    std::vector<int> index;
-    index.reserve(static_cast<std::size_t>(text.size()) * 3 + 1);
-    for (qsizetype i = 0; i < text.size();) {
-        const char16_t unit = text[i].unicode();
-        const bool pair = QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
-                          QChar::isLowSurrogate(text[i + 1].unicode());
-        const std::size_t bytes = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
-        index.insert(index.end(), bytes, static_cast<int>(i));
-        i += pair ? 2 : 1;
-    }
-    index.push_back(static_cast<int>(text.size()));
-    return index;
+const QString LIST_NAME = QString::fromUtf8(
+    USER_DICTIONARY_FILE_NAME.data(), static_cast<qsizetype>(USER_DICTIONARY_FILE_NAME.size()));
+
+QString from_utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// A paragraph as the spell check reads it, in UTF-8, and for each byte (and the end) the UTF-16
+// index of its code point. Both come from this one pass, so the offsets agree whatever the text
+// holds: a lone surrogate (pasted from elsewhere) is U+FFFD here, three bytes, in both.
+struct Utf8Paragraph {
+    std::string utf8;
+    std::vector<int> utf16_index;
+
+    explicit Utf8Paragraph(const QString& text) {
+        const auto* units = reinterpret_cast<const UChar*>(text.utf16());
+        const auto length = static_cast<std::int32_t>(text.size());
+        utf8.reserve(static_cast<std::size_t>(length) * 3);
+        utf16_index.reserve(static_cast<std::size_t>(length) * 3 + 1);
+        for (std::int32_t i = 0; i < length;) {
+            const std::int32_t start = i;
+            UChar32 c = 0;
+            U16_NEXT(units, i, length, c);
+            if (U_IS_SURROGATE(c)) {
+                c = 0xFFFD;
+            }
+            char bytes[U8_MAX_LENGTH];
+            std::int32_t size = 0;
+            U8_APPEND_UNSAFE(bytes, size, c);
+            utf8.append(bytes, static_cast<std::size_t>(size));
+            utf16_index.insert(utf16_index.end(), static_cast<std::size_t>(size), start);
+        }
+        utf16_index.push_back(length);
+    }
+};
 
 } // namespace
 
-SpellHighlighter::SpellHighlighter(const SpellChecker& dictionary,
-                                   std::shared_ptr<UserWords> user_words, std::string_view source,
+SpellHighlighter::SpellHighlighter(std::shared_ptr<UserDictionary> dictionary,
+                                   std::string_view source, MessageBoxes& boxes,
                                    QTextDocument* document)
-    : QSyntaxHighlighter(document), user_words_(std::move(user_words)),
-      speller_(dictionary, *user_words_, source) {}
+    : QSyntaxHighlighter(document), dictionary_(std::move(dictionary)),
+      speller_(dictionary_->checker(), source), boxes_(&boxes) {}
 
 std::vector<std::pair<int, int>> SpellHighlighter::unknown_in(const QString& paragraph) const {
-    const QByteArray utf8 = paragraph.toUtf8();
-    const std::vector<WordSpan> words = speller_.unknown_words(
-        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    const Utf8Paragraph text(paragraph);
     std::vector<std::pair<int, int>> found;
-    if (words.empty()) {
-        return found;
-    }
-    const std::vector<int> index = utf16_index_of_bytes(paragraph);
-    for (const WordSpan& word : words) {
-        const int start = index[word.pos];
-        found.emplace_back(start, index[word.pos + word.size] - start);
+    for (const WordSpan& word : speller_.unknown_words(text.utf8)) {
+        const int start = text.utf16_index[word.pos];
+        found.emplace_back(start, text.utf16_index[word.pos + word.size] - start);
     }
     return found;
 }
@@ -79,18 +100,27 @@ QTextCursor SpellHighlighter::unknown_word_at(int position) const {
     return {};
 }
 
+void SpellHighlighter::add_word(const std::string& word, QWidget* parent) {
+    if (const std::error_code failure = dictionary_->add(word)) {
+        boxes_->error(parent, QStringLiteral("Chyba"),
+                      QStringLiteral("Slovo se nepodařilo uložit do souboru ") + LIST_NAME +
+                          QStringLiteral(":\n") + word_list_failure_text(failure));
+        return;
+    }
+    rehighlight();
+}
+
 void add_spelling_entries(QMenu& menu, QPlainTextEdit& box, SpellHighlighter& highlighter,
                           int position) {
     const QTextCursor word = highlighter.unknown_word_at(position);
     if (word.isNull()) {
         return;
     }
-    const QByteArray utf8 = word.selectedText().toUtf8();
-    const std::string spelt(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    const std::string spelt = Utf8Paragraph(word.selectedText()).utf8;
     QAction* const first = menu.actions().value(0);
     for (const std::string& suggestion :
          highlighter.speller().dictionary().suggestions(spelt, MAX_SUGGESTIONS)) {
-        auto* entry = new QAction(QString::fromStdString(suggestion), &menu);
+        auto* entry = new QAction(from_utf8(suggestion), &menu);
         QObject::connect(entry, &QAction::triggered, &box, [word, text = entry->text()] {
             QTextCursor replace = word;
             replace.insertText(text);
@@ -98,19 +128,16 @@ void add_spelling_entries(QMenu& menu, QPlainTextEdit& box, SpellHighlighter& hi
         menu.insertAction(first, entry);
     }
     auto* add = new QAction(QStringLiteral("Přidat do slovníku"), &menu);
-    QObject::connect(add, &QAction::triggered, &box, [&highlighter, spelt] {
-        highlighter.user_words().add(spelt);
-        highlighter.rehighlight();
-    });
+    QObject::connect(add, &QAction::triggered, &box,
+                     [&highlighter, &box, spelt] { highlighter.add_word(spelt, box.window()); });
     menu.insertAction(first, add);
     menu.insertSeparator(first);
 }
 
-SpellHighlighter* attach_spell_check(QPlainTextEdit& box, const SpellChecker& dictionary,
-                                     std::shared_ptr<UserWords> user_words,
-                                     std::string_view source) {
-    auto* highlighter =
-        new SpellHighlighter(dictionary, std::move(user_words), source, box.document());
+SpellHighlighter* attach_spell_check(QPlainTextEdit& box,
+                                     std::shared_ptr<UserDictionary> dictionary,
+                                     std::string_view source, MessageBoxes& boxes) {
+    auto* highlighter = new SpellHighlighter(std::move(dictionary), source, boxes, box.document());
     box.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&box, &QWidget::customContextMenuRequested, highlighter,
                      [&box, highlighter](const QPoint& pos) {
@@ -123,6 +150,19 @@ SpellHighlighter* attach_spell_check(QPlainTextEdit& box, const SpellChecker& di
                          menu->popup(box.viewport()->mapToGlobal(pos));
                      });
     return highlighter;
+}
+
+QString word_list_failure_text(const std::error_code& failure) {
+    if (failure == WordListError::Damaged) {
+        return QStringLiteral("Není to text v kódování UTF-8.");
+    }
+    return QString::fromStdString(failure.message());
+}
+
+QString unreadable_word_list_text(const UserWords& list) {
+    return unusable_file_notice(list.path(), word_list_failure_text(list.load_failure()),
+                                QStringLiteral("Před uložením prvního slova"),
+                                QStringLiteral("slova"));
 }
 
 } // namespace quorvane

@@ -18,7 +18,9 @@
 #include "ui/row_model.h"
 #include "ui/row_view.h"
 #include "ui/search_loop.h"
+#include "ui/spell_check_box.h"
 #include "ui/status_bar.h"
+#include "ui/user_file_notice.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -99,27 +101,17 @@ QString to_qstring(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString file_name_of(const fs::path& path) {
-    const std::u8string name = path.filename().u8string();
-    return QString::fromUtf8(reinterpret_cast<const char*>(name.data()),
-                             static_cast<qsizetype>(name.size()));
-}
-
 QString save_failure_text(const QString& file_name, const std::string& reason) {
     return QStringLiteral("Úpravy se nepodařilo uložit do souboru %1:\n").arg(file_name) +
            to_qstring(reason);
 }
 
-// What could not be read, that the file stays, and where it goes before it is written over.
-QString unusable_file_text(const fs::path& path, const std::string& system_reason,
-                           const QString& content_reason) {
-    const fs::path backup = next_backup_path(path);
-    return QStringLiteral("Soubor %1 se nepodařilo přečíst:\n").arg(file_name_of(path)) +
-           (system_reason.empty() ? content_reason : to_qstring(system_reason)) +
-           QStringLiteral("\n\nSoubor zůstane, jak je. Před prvním uložením úprav se přesune do "
-                          "%1.")
-               .arg(backup.empty() ? file_name_of(path) + QStringLiteral(".bak")
-                                   : file_name_of(backup));
+QString unusable_start_file_text(const fs::path& path, const std::string& system_reason,
+                                 const QString& content_reason) {
+    return unusable_file_notice(path,
+                                system_reason.empty() ? content_reason : to_qstring(system_reason),
+                                QStringLiteral("Před prvním uložením úprav"),
+                                QStringLiteral("úpravy"));
 }
 
 std::string to_utf8(const QString& text) {
@@ -427,13 +419,13 @@ void TranslationTool::tell_about_unusable_files() {
     if (state.overlay_load() == FileLoad::Unusable) {
         boxes.information(
             this, NOTICE_TITLE,
-            unusable_file_text(state.overlay().path(), state.overlay().failure(),
+            unusable_start_file_text(state.overlay().path(), state.overlay().failure(),
                                QStringLiteral("Soubor je poškozený, byl zapsán s jiným klíčem, "
                                               "nebo žádný jeho řádek nepatří do této tabulky.")));
     }
     if (state.review_load() == FileLoad::Unusable) {
         boxes.information(this, NOTICE_TITLE,
-                          unusable_file_text(state.review().path(), state.review().failure(),
+                          unusable_start_file_text(state.review().path(), state.review().failure(),
                                              QStringLiteral("Není to text v kódování UTF-8.")));
     }
 }
@@ -492,21 +484,24 @@ void TranslationTool::edit_translation_dialog(std::size_t position, const Transl
 }
 
 // Without a dictionary (a temp folder it could not use) the dialog simply has no spell check.
+// A word list that is there but cannot be used is told of once, when it is loaded.
 void TranslationTool::check_spelling_in(EditDialog& dialog) {
-    if (dictionary == nullptr && !dictionary_failed) {
+    if (!dictionary && !dictionary_failed) {
         try {
-            dictionary = &czech_dictionary();
+            dictionary = std::make_shared<UserDictionary>(load_czech_dictionary(),
+                                                          UserWords::load(user_dictionary_path()));
         } catch (const std::exception&) {
             dictionary_failed = true;
+            return;
+        }
+        if (dictionary->list().load_result() == UserWords::Load::Unusable) {
+            boxes.information(this, QStringLiteral("Upozornění"),
+                              unreadable_word_list_text(dictionary->list()));
         }
     }
-    if (dictionary == nullptr) {
-        return;
+    if (dictionary) {
+        dialog.check_spelling(dictionary, boxes);
     }
-    if (!user_words) {
-        user_words = std::make_shared<UserWords>(UserWords::load(user_dictionary_path()));
-    }
-    dialog.check_spelling(*dictionary, user_words);
 }
 
 void TranslationTool::on_copy_original() {

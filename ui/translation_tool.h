@@ -162,11 +162,11 @@ private:
     std::optional<MovedOn> moved_on;
     SearchIndex search_index;
     ReplaceDialog* replace_dialog = nullptr; // made at the first Ctrl+H, kept for the run
-    // Both loaded when the first dialog opens, so that they never slow down the start.
-    const SpellChecker* dictionary = nullptr;
+    // The dictionary and the user's words, loaded when the first dialog opens so that they never
+    // slow down the start; shared with the dialogs' spell checks, which may outlive the window's
+    // own members.
+    std::shared_ptr<UserDictionary> dictionary;
     bool dictionary_failed = false;
-    // Shared with the dialogs' spell checks, which may outlive the window's own members.
-    std::shared_ptr<UserWords> user_words;
     bool exporting = false;
     // The window was asked to close while an export ran; it closes once the export is over.
     bool close_after_export = false;

@@ -20,6 +20,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -140,21 +141,18 @@ void append_unknown_words(std::string& out, std::string_view key,
     out += "]}\n";
 }
 
-// The word list's words, or nothing after telling on stderr why it cannot be used.
+// The word list as the window reads it, or nothing after telling on stderr why it cannot be used:
+// a list named here must be there.
 std::optional<UserWords> read_word_list(std::string_view file) {
-    std::string content;
-    try {
-        content = read_whole_file(path_of(file));
-    } catch (const std::system_error& error) {
-        std::cerr << error.what() << "\n";
-        return std::nullopt;
+    UserWords list = UserWords::load(path_of(file));
+    if (list.load_result() == UserWords::Load::Loaded) {
+        return list;
     }
-    std::optional<WordSet> words = parse_user_words(content);
-    if (!words) {
-        std::cerr << "the word list is damaged (not UTF-8, or a NUL byte)\n";
-        return std::nullopt;
-    }
-    return UserWords(std::move(*words));
+    const std::error_code failure = list.load_result() == UserWords::Load::NoFile
+                                        ? std::make_error_code(std::errc::no_such_file_or_directory)
+                                        : list.load_failure();
+    std::cerr << file << ": " << failure.message() << "\n";
+    return std::nullopt;
 }
 
 using ReviewKeys = LineSet;
@@ -335,16 +333,17 @@ int spell_command(Args args) {
     if (args.size() == 3 && !(user_words = read_word_list(args[2]))) {
         return 1;
     }
-    const SpellChecker* dictionary = nullptr;
+    std::unique_ptr<UserDictionary> spelling;
     try {
-        dictionary = &czech_dictionary();
+        spelling =
+            std::make_unique<UserDictionary>(load_czech_dictionary(), std::move(*user_words));
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\n";
         return 1;
     }
     Output out;
     for (const TranslationRow& row : *rows) {
-        const std::vector<std::string> unknown = row_unknown_words(*dictionary, *user_words, row);
+        const std::vector<std::string> unknown = row_unknown_words(spelling->checker(), row);
         if (!unknown.empty()) {
             append_unknown_words(out.text(), row.Key, unknown);
             out.record_done();

@@ -10,20 +10,20 @@
 #include "resources/czech_dictionary.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
 using quorvane::Rows;
 
 void spell_rows(benchmark::State& state, const Rows& rows) {
-    const quorvane::SpellChecker& dictionary = quorvane::czech_dictionary();
-    const quorvane::UserWords no_user_words;
+    static const std::unique_ptr<quorvane::SpellChecker> dictionary =
+        quorvane::load_czech_dictionary();
     std::size_t with_unknown = 0;
     for (auto _ : state) {
         with_unknown = 0;
         for (const quorvane::TranslationRow& row : rows) {
-            with_unknown +=
-                quorvane::row_unknown_words(dictionary, no_user_words, row).empty() ? 0 : 1;
+            with_unknown += quorvane::row_unknown_words(*dictionary, row).empty() ? 0 : 1;
         }
         benchmark::DoNotOptimize(with_unknown);
     }

@@ -16,6 +16,10 @@ std::string read_file(const std::filesystem::path& path);
 // a crashed save's leftover be overwritten by the next one. Throws std::system_error.
 void replace_file(const std::filesystem::path& path, std::string_view bytes);
 
+// Creates a file that does not exist yet, not even as a link (which is never followed), and
+// writes the bytes. Throws std::system_error; the file is removed again when the write fails.
+void create_new_file(const std::filesystem::path& path, std::string_view bytes);
+
 // Removes a file (a link itself, not what it leads to). Returns false with error set when it
 // stays; nothing at path is no error.
 bool remove_file(const std::filesystem::path& path, std::error_code& error);

@@ -70,6 +70,26 @@ void replace_file(const std::filesystem::path& path, std::string_view bytes) {
     sync_folder(path.parent_path());
 }
 
+void create_new_file(const std::filesystem::path& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        throw_error(errno, path);
+    }
+    int error = 0;
+    try {
+        write_all(fd, bytes);
+    } catch (const std::system_error& failure) {
+        error = failure.code().value();
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(path.c_str());
+        throw_error(error, path);
+    }
+}
+
 bool remove_file(const std::filesystem::path& path, std::error_code& error) {
     std::filesystem::remove(path, error);
     return !error;

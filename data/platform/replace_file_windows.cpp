@@ -84,6 +84,24 @@ void replace_file(const std::filesystem::path& path, std::string_view bytes) {
     throw_windows_error(error, path);
 }
 
+void create_new_file(const std::filesystem::path& path, std::string_view bytes) {
+    // CREATE_NEW fails for any name that exists, a link included.
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw_windows_error(::GetLastError(), path);
+    }
+    const bool written = write_all(file, bytes);
+    DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
+    if (!::CloseHandle(file) && error == ERROR_SUCCESS) {
+        error = ::GetLastError();
+    }
+    if (error != ERROR_SUCCESS) {
+        ::DeleteFileW(path.c_str());
+        throw_windows_error(error, path);
+    }
+}
+
 bool remove_file(const std::filesystem::path& path, std::error_code& error) {
     error.clear();
     const bool was_read_only = clear_read_only(path);

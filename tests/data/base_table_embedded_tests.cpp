@@ -3,6 +3,7 @@
 #include "data/base_table.h"
 #include "resources/base_table_source.h"
 #include "tests/data/row_printer.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ TEST(EmbeddedBaseTable, GivesTheRowsOfTheTableFile) {
 }
 
 TEST(EmbeddedBaseTable, NeedsNoFileInTheDataDirectory) {
-    const auto nowhere = std::filesystem::temp_directory_path() / "quorvane-no-such-folder";
-    ASSERT_FALSE(std::filesystem::exists(nowhere));
+    const testing::TempDir dir;
+    const auto nowhere = dir / "no-such-folder";
     EXPECT_EQ(load_embedded_base_rows(nowhere), read_base_table_file(QUORVANE_BASE_TABLE));
 }
 

@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
             "MissingWordList", {"spell", "@/good.csv", "@/none.dat", "@/none.txt"}, 1, "none.txt"},
         FailureCase{
             "DamagedWordList", {"spell", "@/good.csv", "@/none.dat", "@/bad.csv"}, 1, "damaged"},
+        FailureCase{
+            "WordListIsAFolder", {"spell", "@/good.csv", "@/none.dat", "@"}, 1, "quorvane-test-"},
         FailureCase{"WithoutTable", {"spell"}, 2, "usage:"},
         FailureCase{"TooMany",
                     {"spell", "a", "b", "c", "d"},
@@ -344,6 +346,17 @@ TEST_F(HeadlessSpell, TakesTheOverlayAndTheWordList) {
     const RunResult clean = spell({overlay.string(), words.string()});
     EXPECT_EQ(clean.exit_code, 0) << clean.err;
     EXPECT_EQ(clean.out, "");
+}
+
+// The list is read as the window reads it: a byte order mark dropped, and its words following the
+// dictionary's letter-case rules.
+TEST_F(HeadlessSpell, ReadsTheWordListAsTheWindowDoes) {
+    write_file(table, "Key,Source,Target\nname,Ship,Blorkan pluje a BLORKAN také\n");
+    write_file(words, "\xEF\xBB\xBF"
+                      "blorkan\r\n");
+    const RunResult run = spell({overlay.string(), words.string()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "");
 }
 
 TEST_F(HeadlessSpell, MissingOverlayCountsAsNone) {

@@ -6,7 +6,7 @@
 #include "data/review_file.h"
 #include "tests/ui/tool_fixture.h"
 
-#include <system_error>
+#include <functional>
 
 namespace quorvane::testing {
 namespace {
@@ -15,12 +15,19 @@ using quorvane::testing::PrintTo;
 
 namespace fs = std::filesystem;
 
-std::string is_a_directory() {
-    return std::make_error_code(std::errc::is_a_directory).message();
+// The text, with the system's own words for the failure (they differ between systems) between
+// the fixed parts.
+void expect_text(const QString& text, const QString& opening, const QString& ending) {
+    EXPECT_TRUE(text.startsWith(opening) && text.endsWith(ending) &&
+                text.size() > opening.size() + ending.size() &&
+                !text.mid(opening.size(), text.size() - opening.size() - ending.size())
+                     .trimmed()
+                     .isEmpty())
+        << text.toStdString();
 }
 
 QString save_failure(const char* file_name) {
-    return q("Úpravy se nepodařilo uložit do souboru ") + file_name + ":\n" + q(is_a_directory());
+    return q("Úpravy se nepodařilo uložit do souboru ") + file_name + ":\n";
 }
 
 const QString LOSE_QUESTION = q("\n\nZavřít přesto a úpravy ztratit?");
@@ -75,7 +82,7 @@ TEST_P(FailedSaveTest, CloseAsksAndNoKeepsTheWindowWithEveryEdit) {
     ASSERT_EQ(boxes.shown.size(), 1U);
     EXPECT_EQ(boxes.shown[0].kind, "question");
     EXPECT_EQ(boxes.shown[0].title, "Chyba");
-    EXPECT_EQ(boxes.shown[0].text, save_failure(GetParam().file_name) + LOSE_QUESTION);
+    expect_text(boxes.shown[0].text, save_failure(GetParam().file_name), LOSE_QUESTION);
     EXPECT_FALSE(boxes.shown[0].yes_is_default) << "Enter must not lose the edits";
     QTest::qWait(50);
     ASSERT_FALSE(tool.isNull()) << "the window stays";
@@ -109,7 +116,7 @@ TEST_P(FailedSaveTest, ExportTellsOfTheFailedSaveAndGoesOn) {
     ASSERT_EQ(boxes.shown.size(), 2U);
     EXPECT_EQ(boxes.shown[0].kind, "error");
     EXPECT_EQ(boxes.shown[0].title, "Chyba");
-    EXPECT_EQ(boxes.shown[0].text, save_failure(GetParam().file_name));
+    expect_text(boxes.shown[0].text, save_failure(GetParam().file_name), "");
     EXPECT_TRUE(boxes.shown[1].text.startsWith(q("Nebyl nalezen adresář 'Modules'")))
         << boxes.shown[1].text.toStdString();
 }
@@ -141,8 +148,8 @@ struct UnusableAtStart {
     const char* name;
     std::function<void(const TempDir&)> make;
     const char* file_name;
-    std::string reason;
-    const char* backup_name;
+    const char* reason; // nullptr: the system's words
+    const char* ending;
 };
 
 class StartNoticeTest : public ToolTest, public ::testing::WithParamInterface<UnusableAtStart> {};
@@ -156,10 +163,13 @@ TEST_P(StartNoticeTest, TellsOnceWhatCannotBeReadAndWhereItWillGo) {
     EXPECT_EQ(boxes.shown[0].kind, "information");
     EXPECT_EQ(boxes.shown[0].title, q("Upozornění"));
     EXPECT_TRUE(boxes.shown[0].had_parent);
-    EXPECT_EQ(boxes.shown[0].text,
-              q("Soubor ") + c.file_name + q(" se nepodařilo přečíst:\n") + q(c.reason) +
-                  q("\n\nSoubor zůstane, jak je. Před prvním uložením úprav se přesune do ") +
-                  c.backup_name + ".");
+    const QString opening = q("Soubor ") + c.file_name + q(" se nepodařilo přečíst:\n");
+    const QString ending = q("\n\n") + q(c.ending);
+    if (c.reason != nullptr) {
+        EXPECT_EQ(boxes.shown[0].text, opening + q(c.reason) + ending);
+    } else {
+        expect_text(boxes.shown[0].text, opening, ending);
+    }
     QTest::qWait(20);
     EXPECT_EQ(boxes.shown.size(), 1U) << "once";
 }
@@ -174,20 +184,32 @@ INSTANTIATE_TEST_SUITE_P(
                         "user_translations_dlc.dat",
                         "Soubor je poškozený, byl zapsán s jiným klíčem, nebo žádný jeho řádek "
                         "nepatří do této tabulky.",
-                        "user_translations_dlc.dat.bak"},
-        UnusableAtStart{"OverlayIsAFolderAndABackupExists",
+                        "Soubor zůstane, jak je. Před prvním uložením úprav se přesune do "
+                        "user_translations_dlc.dat.bak."},
+        UnusableAtStart{"DamagedOverlayAndABackupExists",
                         [](const TempDir& dir) {
-                            fs::create_directory(dir / "user_translations_dlc.dat");
+                            write_file(dir / "user_translations_dlc.dat", "@@@ poškozený @@@");
                             write_file(dir / "user_translations_dlc.dat.bak", "older");
                         },
-                        "user_translations_dlc.dat", is_a_directory(),
-                        "user_translations_dlc.dat.bak2"},
+                        "user_translations_dlc.dat",
+                        "Soubor je poškozený, byl zapsán s jiným klíčem, nebo žádný jeho řádek "
+                        "nepatří do této tabulky.",
+                        "Soubor zůstane, jak je. Před prvním uložením úprav se přesune do "
+                        "user_translations_dlc.dat.bak2."},
+        // A folder is never moved aside: saying so would promise what no save does.
+        UnusableAtStart{"OverlayIsAFolder",
+                        [](const TempDir& dir) {
+                            fs::create_directory(dir / "user_translations_dlc.dat");
+                        },
+                        "user_translations_dlc.dat", nullptr,
+                        "Na jeho místě je složka, a dokud tam bude, nedají se úpravy uložit."},
         UnusableAtStart{"ReviewFileNotUtf8",
                         [](const TempDir& dir) {
                             write_file(dir / "user_review_dlc.txt", "NavalDLC/de/a.xml::1\n\xFF\n");
                         },
                         "user_review_dlc.txt", "Není to text v kódování UTF-8.",
-                        "user_review_dlc.txt.bak"}),
+                        "Soubor zůstane, jak je. Před prvním uložením úprav se přesune do "
+                        "user_review_dlc.txt.bak."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ToolTest, UsableFilesAtStartAreNotMentioned) {

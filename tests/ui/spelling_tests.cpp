@@ -2,19 +2,29 @@
 // The spell check of the edit dialog's translation box with the real Czech dictionary, the
 // user's word list across dialogs and runs, and Qt's own texts in Czech.
 #include "data/spell_check.h"
+#include "tests/support/posix_only.h"
+#include "tests/support/system_text.h"
 #include "tests/ui/tool_fixture.h"
 #include "ui/qt_czech.h"
 #include "ui/spell_check_box.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTranslator>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace quorvane::testing {
 namespace {
+
+namespace fs = std::filesystem;
+using quorvane::testing::PrintTo;
 
 // What the highlighter has drawn: the words of the box's layout with a red wavy underline.
 QStringList underlined_words(const QPlainTextEdit* box) {
@@ -86,6 +96,64 @@ protected:
     static void close(QMenu* menu) {
         QTest::keyClick(menu, Qt::Key_Escape);
         EXPECT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
+    }
+
+    fs::path word_list() const { return dir / USER_DICTIONARY_FILE_NAME; }
+
+    // Chooses "Přidat do slovníku" for the word in the box through its context menu.
+    static void add_to_dictionary(QPlainTextEdit* box, const QString& word) {
+        QMenu* menu = context_menu_at(box, word);
+        ASSERT_NE(menu, nullptr);
+        choose(menu, QStringLiteral("Přidat do slovníku"));
+    }
+
+    void close_dialog(EditDialog* dialog) {
+        QTest::mouseClick(dialog->cancel_button(), Qt::LeftButton);
+        EXPECT_EVENTUALLY(open_dialog() == nullptr);
+    }
+
+    // "Přidat do slovníku" for "Blorkan" while the word list cannot be written: the error box
+    // gives the reason, and the word stays underlined and unsaved.
+    void expect_word_refused(const std::function<void()>& block_the_list, const QString& reason) {
+        open(spelling_rows());
+        EditDialog* dialog = open_row(1);
+        ASSERT_NE(dialog, nullptr);
+        QPlainTextEdit* box = dialog->translation_box();
+        EXPECT_EVENTUALLY(underlined_words(box) == QStringList{QStringLiteral("Blorkan")});
+        block_the_list();
+        const std::size_t boxes_before = boxes.shown.size();
+        add_to_dictionary(box, QStringLiteral("Blorkan"));
+        ASSERT_EQ(boxes.shown.size(), boxes_before + 1);
+        const ShownBox& shown = boxes.shown.back();
+        EXPECT_EQ(shown.kind, "error");
+        EXPECT_EQ(shown.title, QStringLiteral("Chyba"));
+        EXPECT_EQ(shown.text,
+                  QStringLiteral("Slovo se nepodařilo uložit do souboru user_dictionary.txt:\n") +
+                      reason);
+        EXPECT_TRUE(shown.had_parent);
+        EXPECT_EQ(underlined_words(box), QStringList{QStringLiteral("Blorkan")});
+        EXPECT_EQ(dialog->translation_text(), QStringLiteral("Blorkan pluje"));
+        EXPECT_FALSE(fs::is_regular_file(word_list()));
+    }
+
+    // Opens two dialogs, one after the other, over a word list that cannot be used: one
+    // information box, when the first opens, says why and what becomes of the list.
+    void expect_told_once(const QString& reason, const QString& ending) {
+        open(spelling_rows());
+        EXPECT_TRUE(boxes.shown.empty()) << "nothing is said before a dialog opens";
+        EditDialog* dialog = open_row(1);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(boxes.shown.size(), 1U);
+        EXPECT_EQ(boxes.shown[0].kind, "information");
+        EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Upozornění"));
+        EXPECT_EQ(boxes.shown[0].text,
+                  QStringLiteral("Soubor user_dictionary.txt se nepodařilo přečíst:\n") + reason +
+                      QStringLiteral("\n\n") + ending);
+        EXPECT_EVENTUALLY(underlined_words(dialog->translation_box()) ==
+                          QStringList{QStringLiteral("Blorkan")});
+        close_dialog(dialog);
+        ASSERT_NE(open_row(2), nullptr);
+        EXPECT_EQ(boxes.shown.size(), 1U);
     }
 };
 
@@ -163,6 +231,181 @@ TEST_F(SpellingTest, AddedWordHoldsInEveryDialogAndTheNextRun) {
     EXPECT_EVENTUALLY(underlined_words(later->translation_box()) ==
                       QStringList{QStringLiteral("pristavu")});
 }
+
+// A word added in lower case holds capitalised and in capitals, as the dictionary's own words
+// do; a word written into the list by hand while the program runs stays in it and holds from the
+// next add on.
+TEST_F(SpellingTest, ListWordsHoldAsTheDictionarysOwnAndHandAddedOnesSurvive) {
+    open({{"k::0", "Ship", "Loď blorkan pluje"},
+          {"k::1", "Ship", "Blorkan pluje, BLORKAN také"},
+          {"k::2", "Ship", "Fnordik pluje z pristavu"}});
+    EditDialog* dialog = open_row(0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EVENTUALLY(underlined_words(dialog->translation_box()) ==
+                      QStringList{QStringLiteral("blorkan")});
+    add_to_dictionary(dialog->translation_box(), QStringLiteral("blorkan"));
+    EXPECT_TRUE(underlined_words(dialog->translation_box()).isEmpty());
+    close_dialog(dialog);
+    write_file(word_list(), "blorkan\r\nfnordik\r\n");
+
+    dialog = open_row(1);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(underlined_words(dialog->translation_box()).isEmpty());
+    close_dialog(dialog);
+
+    dialog = open_row(2);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EVENTUALLY(underlined_words(dialog->translation_box()) ==
+                      (QStringList{QStringLiteral("Fnordik"), QStringLiteral("pristavu")}));
+    add_to_dictionary(dialog->translation_box(), QStringLiteral("pristavu"));
+    EXPECT_EQ(read_file(word_list()), "blorkan\nfnordik\npristavu\n");
+    EXPECT_TRUE(underlined_words(dialog->translation_box()).isEmpty());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(SpellingTest, FolderOfTheListsNameRefusesTheWordWithAnErrorBox) {
+    fs::create_directory(word_list());
+    expect_word_refused([] {}, q(folder_read_as_file_text()));
+    EXPECT_TRUE(fs::is_empty(word_list()));
+}
+
+// Runs as an ordinary user, whom a folder without write permission refuses.
+class SpellingUnprivileged : public SpellingTest {};
+
+TEST_F(SpellingUnprivileged, ReadOnlyProgramFolderRefusesTheWordWithAnErrorBox) {
+    QUORVANE_POSIX_ONLY(FOLDER_PERMISSIONS);
+    expect_word_refused(
+        [this] {
+            fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+            std::ofstream probe(dir / "probe");
+            ASSERT_FALSE(probe.is_open()) << "the folder must refuse writes (run as non-root)";
+        },
+        q(access_denied_text()));
+    fs::permissions(dir.path(), fs::perms::owner_all);
+}
+
+QString moved_to(const char* backup) {
+    return q("Soubor zůstane, jak je. Před uložením prvního slova se přesune do ") + backup + ".";
+}
+
+struct UnusableListCase {
+    const char* name;
+    bool folder; // a folder of the list's name, else a file with this content
+    std::string content;
+    bool first_backup_taken;
+    const char* backup;
+};
+
+class UnusableWordList : public SpellingTest,
+                         public ::testing::WithParamInterface<UnusableListCase> {};
+
+TEST_P(UnusableWordList, IsToldOfOnceWhenTheFirstDialogOpens) {
+    const UnusableListCase& c = GetParam();
+    if (c.folder) {
+        fs::create_directory(word_list());
+    } else {
+        write_file(word_list(), c.content);
+    }
+    if (c.first_backup_taken) {
+        write_file(dir / "user_dictionary.txt.bak", "older\n");
+    }
+    // A folder is never moved aside: saying so would promise what no save does.
+    expect_told_once(c.folder ? q(folder_read_as_file_text())
+                              : QStringLiteral("Není to text v kódování UTF-8."),
+                     c.folder ? q("Na jeho místě je složka, a dokud tam bude, nedají se slova "
+                                  "uložit.")
+                              : moved_to(c.backup));
+    if (!c.folder) {
+        EXPECT_EQ(read_file(word_list()), c.content);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableWordList,
+    ::testing::Values(
+        UnusableListCase{"FolderInItsPlace", true, "", false, "user_dictionary.txt.bak"},
+        UnusableListCase{"NotUtf8", false, "Blorkan\n\xFF\xFE\n", false, "user_dictionary.txt.bak"},
+        UnusableListCase{"HoldingANulByte", false, std::string("Blorkan\0\n", 9), false,
+                         "user_dictionary.txt.bak"},
+        UnusableListCase{"FirstBackupNameTaken", false, "Blorkan\n\xC3(\n", true,
+                         "user_dictionary.txt.bak2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpellingUnprivileged, UnreadableListIsToldOfOnceWhenTheFirstDialogOpens) {
+    QUORVANE_POSIX_ONLY(UNREADABLE_FILES);
+    write_file(word_list(), "Blorkan\n");
+    fs::permissions(word_list(), fs::perms::none);
+    ASSERT_FALSE(std::ifstream(word_list()).is_open()) << "the file is readable: run as non-root";
+    expect_told_once(q(access_denied_text()), moved_to("user_dictionary.txt.bak"));
+}
+
+// Text before a word that is not ASCII, lines above it, a lone surrogate pasted in front: the
+// spell check's byte offsets and the box's UTF-16 positions meet exactly, in the underlines and
+// in the word a suggestion replaces.
+struct OffsetCase {
+    const char* name;
+    const char* target;
+    QString pasted_in_front; // with Ctrl+V, as text copied from elsewhere
+    QStringList underlined;
+    QString word;
+    QString suggestion;
+    QString after;
+    QStringList still_underlined;
+};
+
+class SpellingOffsets : public SpellingTest, public ::testing::WithParamInterface<OffsetCase> {};
+
+TEST_P(SpellingOffsets, UnderlinesAndSuggestionsHitTheWordItself) {
+    const OffsetCase& c = GetParam();
+    open({{"k::0", "Ship", c.target}});
+    EditDialog* dialog = open_row(0);
+    ASSERT_NE(dialog, nullptr);
+    QPlainTextEdit* box = dialog->translation_box();
+    if (!c.pasted_in_front.isEmpty()) {
+        QGuiApplication::clipboard()->setText(c.pasted_in_front);
+        box->setFocus();
+        box->moveCursor(QTextCursor::Start);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(dialog->translation_text().startsWith(c.pasted_in_front));
+    }
+    EXPECT_EVENTUALLY(underlined_words(box) == c.underlined);
+    EXPECT_EQ(underlined_words(box), c.underlined);
+    QMenu* menu = context_menu_at(box, c.word);
+    ASSERT_NE(menu, nullptr);
+    choose(menu, c.suggestion);
+    EXPECT_EQ(dialog->translation_text(), c.after);
+    EXPECT_EQ(underlined_words(box), c.still_underlined);
+}
+
+const QString LONE_SURROGATE = QString(QChar(0xD800));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpellingOffsets,
+    ::testing::Values(OffsetCase{"MiddleOfALine",
+                                 "Loď čekala u přístavú, kapitánn spal",
+                                 {},
+                                 {QStringLiteral("přístavú"), QStringLiteral("kapitánn")},
+                                 QStringLiteral("kapitánn"),
+                                 QStringLiteral("kapitán"),
+                                 QStringLiteral("Loď čekala u přístavú, kapitán spal"),
+                                 {QStringLiteral("přístavú")}},
+                      OffsetCase{"SecondLine",
+                                 "Žluťoučký kůň úpěl\nčeká žlutoucký lodníkk",
+                                 {},
+                                 {QStringLiteral("žlutoucký"), QStringLiteral("lodníkk")},
+                                 QStringLiteral("žlutoucký"),
+                                 QStringLiteral("žluťoučký"),
+                                 QStringLiteral("Žluťoučký kůň úpěl\nčeká žluťoučký lodníkk"),
+                                 {QStringLiteral("lodníkk")}},
+                      OffsetCase{"AfterALoneSurrogate",
+                                 "u přístavú čekal plavčíkk",
+                                 LONE_SURROGATE + QStringLiteral(" "),
+                                 {QStringLiteral("přístavú"), QStringLiteral("plavčíkk")},
+                                 QStringLiteral("plavčíkk"),
+                                 QStringLiteral("plavčík"),
+                                 LONE_SURROGATE + QStringLiteral(" u přístavú čekal plavčík"),
+                                 {QStringLiteral("přístavú")}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The expected words come from the built-in translation itself.
 class CzechQtTextsTest : public SpellingTest {

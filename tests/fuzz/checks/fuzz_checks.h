@@ -18,6 +18,7 @@ void check_base_table(std::string_view input);
 void check_overlay(std::string_view input);
 void check_xml_rewrite(std::string_view input);
 void check_replace(std::string_view input);
+void check_word_list(std::string_view input);
 
 struct NamedCheck {
     std::string_view target; // also the corpus folder name
@@ -29,6 +30,7 @@ inline constexpr NamedCheck CHECKS[] = {
     {"overlay", check_overlay},
     {"xml_rewrite", check_xml_rewrite},
     {"replace", check_replace},
+    {"word_list", check_word_list},
 };
 
 // Throws PropertyViolation(what) unless condition holds.
