@@ -162,12 +162,21 @@ TextReplace replace_in_text(std::string_view text, const ReplaceQuery& query) {
 }
 
 ReplacePlan plan_replace(const Rows& rows, const ReplaceQuery& query) {
+    std::vector<std::size_t> every_row(rows.size());
+    for (std::size_t row = 0; row < every_row.size(); ++row) {
+        every_row[row] = row;
+    }
+    return plan_replace(rows, query, every_row);
+}
+
+ReplacePlan plan_replace(const Rows& rows, const ReplaceQuery& query,
+                         std::span<const std::size_t> considered) {
     ReplacePlan plan;
     const std::string needle = needle_of(query);
     if (needle.empty()) {
         return plan;
     }
-    for (std::size_t row = 0; row < rows.size(); ++row) {
+    for (const std::size_t row : considered) {
         const std::string_view target = rows[row].Target;
         const std::vector<Span> spans = occurrences_in(target, query, needle);
         if (spans.empty()) {

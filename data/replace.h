@@ -5,6 +5,7 @@
 #include "translation_row.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,5 +42,8 @@ struct ReplacePlan {
 // markup problem more than before (a second stray "{" counts) keeps its text and counts only
 // as skipped, so a replace never breaks markup. An empty find text finds nothing.
 ReplacePlan plan_replace(const Rows& rows, const ReplaceQuery& query);
+// The same over only these rows (positions in rows, ascending): those a filter shows.
+ReplacePlan plan_replace(const Rows& rows, const ReplaceQuery& query,
+                         std::span<const std::size_t> considered);
 
 } // namespace quorvane

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/row_navigation.h"
 
+#include <algorithm>
+
 namespace quorvane {
 
 std::optional<std::size_t> find_row(std::size_t count, std::optional<std::size_t> after,
@@ -19,6 +21,30 @@ std::optional<std::size_t> find_row(std::size_t count, std::optional<std::size_t
         position = (position + step) % count;
     }
     return std::nullopt;
+}
+
+std::optional<std::size_t> find_shown_row(std::span<const std::size_t> shown,
+                                          std::optional<std::size_t> after, bool backwards,
+                                          const std::function<bool(std::size_t)>& wanted) {
+    std::optional<std::size_t> position;
+    if (after) {
+        const auto at = std::ranges::lower_bound(shown, *after);
+        const auto index = static_cast<std::size_t>(at - shown.begin());
+        if (at != shown.end() && *at == *after) {
+            position = index;
+        } else if (backwards) {
+            // One past the rows before it: the walk back starts at the last of them.
+            position = index;
+        } else if (index > 0) {
+            position = index - 1;
+        }
+    }
+    const auto found = find_row(shown.size(), position, backwards,
+                                [&](std::size_t p) { return wanted(shown[p]); });
+    if (!found) {
+        return std::nullopt;
+    }
+    return shown[*found];
 }
 
 } // namespace quorvane

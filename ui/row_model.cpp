@@ -91,7 +91,7 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         return translation ? QVariant(problems_tooltip(row)) : QVariant();
     case Qt::BackgroundRole:
-        return QBrush(index.row() % 2 == 0 ? EVEN_ROW_BACKGROUND : ODD_ROW_BACKGROUND);
+        return row_background(index.row());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     default:
@@ -120,6 +120,10 @@ QVariant RowModel::translation_colour(const TranslationRow& row, std::size_t pos
         return QBrush(EDITED_TEXT);
     }
     return {};
+}
+
+QBrush RowModel::row_background(int shown_position) {
+    return QBrush(shown_position % 2 == 0 ? EVEN_ROW_BACKGROUND : ODD_ROW_BACKGROUND);
 }
 
 QModelIndex RowModel::index_of(std::size_t row, Column column) const {

@@ -4,6 +4,7 @@
 #include "data/working_state.h"
 
 #include <QAbstractTableModel>
+#include <QBrush>
 #include <QColor>
 #include <cstddef>
 
@@ -21,6 +22,9 @@ public:
     static constexpr int COLUMN_COUNT = 2;
     static const QColor MARKUP_PROBLEM_TEXT;
     static const QColor EDITED_TEXT;
+
+    // The stripes: #f1f1f1 for the first row as the table shows it, #ffffff for the next.
+    static QBrush row_background(int shown_position);
 
     // The state must outlive the model.
     explicit RowModel(WorkingState& state, QObject* parent = nullptr);

@@ -27,7 +27,8 @@ public:
     // The bars stand beside the table in the window's layout and mirror its own hidden ones.
     void attach_scroll_bars(QScrollBar* horizontal, QScrollBar* vertical);
 
-    // The row drawn at this height of the viewport, or none (header, empty area below).
+    // The row drawn at this height of the viewport, as its row in the view's model (a shown
+    // position where a filter sits between), or none (header, empty area below).
     std::optional<std::size_t> row_at(int viewport_y) const;
 
     // What hovering the cell shows: the model's own tooltip (the markup problems of a

@@ -4,11 +4,12 @@
 namespace quorvane {
 
 std::optional<std::size_t> find_next_match(const SearchIndex& index, std::string_view needle_lower,
-                                           std::size_t& search_pos) {
+                                           std::size_t& search_pos,
+                                           const std::function<bool(std::size_t)>& shown) {
     const std::size_t n = index.size();
     for (std::size_t examined = 0; examined < n; ++examined) {
         const std::size_t idx = search_pos % n;
-        if (index.matches(idx, needle_lower)) {
+        if (shown(idx) && index.matches(idx, needle_lower)) {
             search_pos = idx + 1;
             return idx;
         }
@@ -19,7 +20,8 @@ std::optional<std::size_t> find_next_match(const SearchIndex& index, std::string
 
 std::optional<std::size_t> find_previous_match(const SearchIndex& index,
                                                std::string_view needle_lower,
-                                               std::size_t& search_pos) {
+                                               std::size_t& search_pos,
+                                               const std::function<bool(std::size_t)>& shown) {
     const std::size_t n = index.size();
     if (n == 0) {
         return std::nullopt;
@@ -29,7 +31,7 @@ std::optional<std::size_t> find_previous_match(const SearchIndex& index,
     std::size_t idx = last_hit;
     for (std::size_t examined = 0; examined < n; ++examined) {
         idx = idx == 0 ? n - 1 : idx - 1;
-        if (index.matches(idx, needle_lower)) {
+        if (shown(idx) && index.matches(idx, needle_lower)) {
             search_pos = idx + 1;
             return idx;
         }

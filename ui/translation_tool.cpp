@@ -11,6 +11,7 @@
 #include "resources/czech_dictionary.h"
 #include "ui/edit_dialog.h"
 #include "ui/export_progress_dialog.h"
+#include "ui/filter_model.h"
 #include "ui/message_boxes.h"
 #include "ui/overflow_toolbar.h"
 #include "ui/replace_dialog.h"
@@ -18,6 +19,7 @@
 #include "ui/row_view.h"
 #include "ui/search_loop.h"
 #include "ui/spell_check_box.h"
+#include "ui/status_bar.h"
 #include "ui/user_file_notice.h"
 
 #include <QAbstractSpinBox>
@@ -158,6 +160,7 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
     resize(INITIAL_WIDTH, INITIAL_HEIGHT);
     apply_user_overlay();
     state.add_observer(*this);
+    row_status.emplace(state);
     search_text.clear();
     search_pos = 0;
     _create_widgets();
@@ -177,7 +180,9 @@ TranslationTool::~TranslationTool() {
     // QWidget deletes the children only after this object's members, rows among them, are
     // gone; the view and the model read rows, so they go first.
     delete tree;
+    delete filter_model;
     delete model;
+    delete status_bar;
 }
 
 void TranslationTool::_create_widgets() {
@@ -188,6 +193,7 @@ void TranslationTool::_create_widgets() {
     layout->setSpacing(0);
     layout->addWidget(create_toolbar());
     layout->addWidget(create_table_area(), 1);
+    layout->addWidget(create_status_bar());
     create_context_menu();
     create_shortcuts();
 }
@@ -252,8 +258,13 @@ QWidget* TranslationTool::create_table_area() {
     grid->setSpacing(0);
 
     model = new RowModel(state, this);
+    filter_model = new FilterModel(*model, *row_status, this);
+    connect(filter_model, &FilterModel::shown_rows_about_to_change, this,
+            &TranslationTool::note_selected_row);
+    connect(filter_model, &FilterModel::shown_rows_changed, this,
+            &TranslationTool::keep_a_row_selected);
     tree = new RowView(area);
-    tree->setModel(model);
+    tree->setModel(filter_model);
     auto* vertical = new QScrollBar(Qt::Vertical, area);
     auto* horizontal = new QScrollBar(Qt::Horizontal, area);
     tree->attach_scroll_bars(horizontal, vertical);
@@ -265,6 +276,38 @@ QWidget* TranslationTool::create_table_area() {
     connect(tree, &RowView::copy_requested, this, &TranslationTool::on_copy_original);
     connect(tree, &RowView::context_menu_requested, this, &TranslationTool::on_right_click);
     return area;
+}
+
+QWidget* TranslationTool::create_status_bar() {
+    status_bar = new StatusBar(*row_status, this);
+    connect(status_bar, &StatusBar::filter_chosen, this, &TranslationTool::show_filtered);
+    return status_bar;
+}
+
+void TranslationTool::show_filtered(RowFilter filter) {
+    filter_model->set_filter(filter);
+    if (const auto row = get_selected_index()) {
+        tree->scrollTo(filter_model->index_of(*row, 0));
+    }
+}
+
+void TranslationTool::note_selected_row() {
+    selected_before_shown_change = get_selected_index();
+}
+
+void TranslationTool::keep_a_row_selected() {
+    const std::optional<std::size_t> before = std::exchange(selected_before_shown_change, {});
+    if (!before || get_selected_index()) {
+        return;
+    }
+    const auto next =
+        find_shown_row(filter_model->shown(), before, false, [](std::size_t) { return true; });
+    if (!next) {
+        return;
+    }
+    select_found_row(*next);
+    moved_on = MovedOn{*before, *next};
+    QTimer::singleShot(0, this, [this] { moved_on.reset(); });
 }
 
 void TranslationTool::create_context_menu() {
@@ -307,7 +350,7 @@ std::optional<std::size_t> TranslationTool::get_selected_index() const {
     if (selected.isEmpty()) {
         return std::nullopt;
     }
-    return static_cast<std::size_t>(selected.front().row());
+    return static_cast<std::size_t>(filter_model->mapToSource(selected.front()).row());
 }
 
 void TranslationTool::update_translation(std::size_t row, const RowText& text) {
@@ -484,7 +527,7 @@ void TranslationTool::copy_original_to_translation() {
 void TranslationTool::on_right_click(const QPoint& viewport_pos, const QPoint& global_pos) {
     if (const auto row = tree->row_at(viewport_pos.y())) {
         // Select only: no scrolling, and the current item (where the arrow keys go on) stays.
-        tree->selectionModel()->select(model->index_of(*row, RowModel::Column::Original),
+        tree->selectionModel()->select(filter_model->index(static_cast<int>(*row), 0),
                                        QItemSelectionModel::ClearAndSelect |
                                            QItemSelectionModel::Rows);
     }
@@ -507,8 +550,9 @@ void TranslationTool::do_search(bool first, bool backwards) {
         search_index.rebuild(rows);
     }
     const std::string needle = to_lower(search_text);
-    if (const auto row = backwards ? find_previous_match(search_index, needle, search_pos)
-                                   : find_next_match(search_index, needle, search_pos)) {
+    const auto shown = [this](std::size_t row) { return filter_model->shows(row); };
+    if (const auto row = backwards ? find_previous_match(search_index, needle, search_pos, shown)
+                                   : find_next_match(search_index, needle, search_pos, shown)) {
         select_found_row(*row);
         return;
     }
@@ -516,7 +560,10 @@ void TranslationTool::do_search(bool first, bool backwards) {
 }
 
 void TranslationTool::select_found_row(std::size_t row) {
-    const QModelIndex cell = model->index_of(row, RowModel::Column::Original);
+    const QModelIndex cell = filter_model->index_of(row, 0);
+    if (!cell.isValid()) {
+        return;
+    }
     tree->scrollTo(cell);
     // Moves the selection and the current item; the keyboard focus stays where it is.
     tree->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
@@ -619,7 +666,7 @@ void TranslationTool::on_replace() {
 }
 
 void TranslationTool::count_replace() {
-    const ReplacePlan plan = plan_replace(rows, replace_dialog->query());
+    const ReplacePlan plan = plan_replace(rows, replace_dialog->query(), filter_model->shown());
     replace_dialog->show_found(plan);
 }
 
@@ -628,7 +675,7 @@ void TranslationTool::replace_all() {
     if (query.find.empty()) {
         return;
     }
-    const ReplacePlan plan = plan_replace(rows, query);
+    const ReplacePlan plan = plan_replace(rows, query, filter_model->shown());
     state.change(plan.change);
     replace_dialog->show_replaced(plan);
 }
@@ -691,13 +738,15 @@ void TranslationTool::on_previous_markup_problem() {
 std::optional<std::size_t>
 TranslationTool::next_shown_row(bool backwards,
                                 const std::function<bool(std::size_t)>& wanted) const {
-    return find_row(rows.size(), get_selected_index(), backwards, wanted);
+    std::optional<std::size_t> after = get_selected_index();
+    if (moved_on && after == moved_on->to) {
+        after = moved_on->from;
+    }
+    return find_shown_row(filter_model->shown(), after, backwards, wanted);
 }
 
 void TranslationTool::jump_to_markup_problem(bool backwards) {
-    const auto has_problem = [this](std::size_t row) {
-        return !row_markup_problems(rows[row]).empty();
-    };
+    const auto has_problem = [this](std::size_t row) { return row_status->facts(row).error; };
     if (const auto row = next_shown_row(backwards, has_problem)) {
         select_found_row(*row);
         return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "data/row_status.h"
 #include "data/search_index.h"
 #include "data/spell_check.h"
 #include "data/working_state.h"
@@ -20,11 +21,13 @@ class QSessionManager;
 namespace quorvane {
 
 class EditDialog;
+class FilterModel;
 class MessageBoxes;
 class ReplaceDialog;
 struct ExportOutcome;
 class RowModel;
 class RowView;
+class StatusBar;
 
 // The main window. It holds all state of a run and implements every user command.
 class TranslationTool : public QWidget, private StateObserver {
@@ -51,8 +54,10 @@ public:
     QLineEdit* search_entry = nullptr;
     RowView* tree = nullptr;
     QMenu* context_menu = nullptr;
+    StatusBar* status_bar = nullptr;
 
     void refresh_tree();
+    // The selected row's position in rows, whatever the filter shows.
     std::optional<std::size_t> get_selected_index() const;
     // Sets one row's translation (one step of the history) and redraws only its cell.
     void update_translation(std::size_t row, const RowText& text);
@@ -114,6 +119,12 @@ private:
     void _create_widgets();
     QWidget* create_toolbar();
     QWidget* create_table_area();
+    QWidget* create_status_bar();
+    // "Zobrazit:": the table shows what the filter lets through, the selected row in sight.
+    void show_filtered(RowFilter filter);
+    // When the selected row leaves the view, the next shown row is selected in its place.
+    void note_selected_row();
+    void keep_a_row_selected();
     void create_context_menu();
     void create_shortcuts();
     void rows_changed(const RowStep& step, bool whole_table) override;
@@ -124,7 +135,8 @@ private:
     void count_replace();
     void jump_to_markup_problem(bool backwards);
     // The next row the table shows after the selected one (before it when backwards) that wanted
-    // accepts, wrapping around; every command that moves to "the next such row" asks here.
+    // accepts, wrapping around; every command that moves to "the next such row" asks here. Rows
+    // the filter hides are passed over.
     std::optional<std::size_t> next_shown_row(bool backwards,
                                               const std::function<bool(std::size_t)>& wanted) const;
     void select_found_row(std::size_t row);
@@ -135,7 +147,19 @@ private:
     void check_spelling_in(EditDialog& dialog);
 
     MessageBoxes& boxes;
+    // Told of each change before the table's model, which asks it what to show.
+    std::optional<RowStatus> row_status;
     RowModel* model = nullptr;
+    FilterModel* filter_model = nullptr;
+    std::optional<std::size_t> selected_before_shown_change;
+    // The selected row that left the view during the command now running, and the row that was
+    // selected in its place: the command walks on from where the row was (Ctrl+Enter marks the
+    // row, which leaves "Nezkontrolované", then goes to the next row after it).
+    struct MovedOn {
+        std::size_t from;
+        std::size_t to;
+    };
+    std::optional<MovedOn> moved_on;
     SearchIndex search_index;
     ReplaceDialog* replace_dialog = nullptr; // made at the first Ctrl+H, kept for the run
     // The dictionary and the user's words, loaded when the first dialog opens so that they never

@@ -19,6 +19,7 @@ int match_command(Args args);    // match TABLE.csv TEXT
 int check_command(Args args);    // check TABLE.csv [OVERLAY_FILE]
 int spell_command(Args args);    // spell TABLE.csv [OVERLAY_FILE] [WORD_LIST]
 int warnings_command(Args args); // warnings TABLE.csv [OVERLAY_FILE] [REVIEW_FILE]
+int stats_command(Args args);    // stats TABLE.csv [OVERLAY_FILE] [REVIEW_FILE]
 int export_command(Args args);   // export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]
 // replace [--case] [--words] TABLE.csv OVERLAY_FILE FIND REPLACEMENT
 int replace_command(Args args);

@@ -57,7 +57,8 @@ void BM_WindowSearchLoop(benchmark::State& state) {
     index.rebuild(rows());
     std::size_t search_pos = 0;
     for (auto _ : state) {
-        auto hit = quorvane::find_next_match(index, needle(), search_pos);
+        auto hit = quorvane::find_next_match(index, needle(), search_pos,
+                                             [](std::size_t) { return true; });
         benchmark::DoNotOptimize(hit);
         if (hit) {
             state.SkipWithError("the needle must match nothing");
@@ -71,7 +72,8 @@ void BM_WindowSearchLoopBackwards(benchmark::State& state) {
     index.rebuild(rows());
     std::size_t search_pos = 0;
     for (auto _ : state) {
-        auto hit = quorvane::find_previous_match(index, needle(), search_pos);
+        auto hit = quorvane::find_previous_match(index, needle(), search_pos,
+                                                 [](std::size_t) { return true; });
         benchmark::DoNotOptimize(hit);
         if (hit) {
             state.SkipWithError("the needle must match nothing");

@@ -168,6 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, "{ y"}, {1, "{?A}y{\\?}{\\?}"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PlanReplace, OnlyTheRowsConsidered) {
+    const Rows rows = {{"k::0", "a", "loď"}, {"k::1", "b", "loď"}, {"k::2", "c", "loď a loď"}};
+    const std::vector<std::size_t> considered = {0, 2};
+    const ReplacePlan plan = plan_replace(rows, ignoring_case("loď", "člun"), considered);
+    EXPECT_EQ(plan.occurrences, 3U);
+    EXPECT_EQ(plan.rows, 2U);
+    EXPECT_EQ(plan.change, (RowChange{{0, "člun"}, {2, "člun a člun"}}));
+}
+
 // Over the sample of the real table: texts without braces, some of them cutting words next to
 // tokens.
 TEST(PlanReplace, TextsWithoutBracesNeverBreakTheMarkupOfTheSampleTable) {

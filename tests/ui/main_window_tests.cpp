@@ -3,6 +3,7 @@
 #include "tests/support/other_key.h"
 #include "tests/ui/tool_fixture.h"
 #include "ui/row_model.h"
+#include "ui/status_bar.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -141,11 +142,14 @@ TEST_F(MainWindowTest, TableAreaWithItsMarginsAndOuterScrollBars) {
     EXPECT_EQ(table.top(), items.front()->parentWidget()->height() + 5);
     EXPECT_EQ(v.top(), table.top());
     EXPECT_EQ(v.right() + 1, tool->width() - 5);
-    EXPECT_EQ(v.bottom() + 1, tool->height() - 5);
+    // The status bar takes the bottom of the window; the table area keeps its margin above it.
+    const int status_top = in_window(tool->status_bar).top();
+    EXPECT_EQ(in_window(tool->status_bar).bottom() + 1, tool->height());
+    EXPECT_EQ(v.bottom() + 1, status_top - 5);
     EXPECT_EQ(h.left(), 5);
     EXPECT_EQ(h.right() + 1, v.left());
     EXPECT_EQ(h.top(), table.bottom() + 1);
-    EXPECT_EQ(h.bottom() + 1, tool->height() - 5);
+    EXPECT_EQ(h.bottom() + 1, status_top - 5);
     EXPECT_EQ(table.right() + 1, v.left());
 }
 

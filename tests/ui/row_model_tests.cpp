@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/ui/window_test_support.h"
+#include "ui/filter_model.h"
 #include "ui/row_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
 #include <QSignalSpy>
+#include <functional>
+#include <ostream>
 
 namespace quorvane::testing {
 namespace {
@@ -161,6 +164,136 @@ INSTANTIATE_TEST_SUITE_P(
                    "nespárovaná značka {\\?}\n"
                    "osamocená závorka {"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The filter between the row model and the table, checked by Qt's model tester throughout.
+Rows filter_rows() {
+    return {
+        {"k::0", "Ship ahoy", "Loď na obzoru"},
+        {"k::1", "{HERO.NAME} sails", "{HERO.NAME} pluje"},
+        {"k::2", "Drop anchor", "Spustit kotvu"},
+        {"k::3", "Pay {AMOUNT}", "Zaplať"},
+        {"k::4", "Man overboard", "Muž přes palubu"},
+    };
+}
+
+class FilterModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { ModelTesterLog::messages().clear(); }
+
+    std::vector<std::size_t> shown_rows() const {
+        std::vector<std::size_t> rows;
+        for (int position = 0; position < filter.rowCount(); ++position) {
+            const QModelIndex source = filter.mapToSource(filter.index(position, 1));
+            EXPECT_EQ(filter.mapFromSource(source), filter.index(position, 1));
+            EXPECT_EQ(filter.index(position, 1).data().toString(), source.data().toString());
+            EXPECT_EQ(filter.index(position, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+                      QColor(position % 2 == 0 ? "#f1f1f1" : "#ffffff"))
+                << "the stripes follow the shown position";
+            rows.push_back(static_cast<std::size_t>(source.row()));
+        }
+        return rows;
+    }
+
+    ModelTesterLog log;
+    WorkingState state{filter_rows()};
+    RowStatus status{state}; // before the model, which is told of changes after it
+    RowModel model{state};
+    FilterModel filter{model, status};
+    QAbstractItemModelTester tester{&filter,
+                                    QAbstractItemModelTester::FailureReportingMode::Warning};
+};
+
+struct FilterStep {
+    std::function<void(WorkingState&, FilterModel&)> command;
+    std::vector<std::size_t> shown;
+};
+
+struct FilterCase {
+    const char* name;
+    std::vector<FilterStep> steps;
+    friend void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FilterModelSteps : public FilterModelTest,
+                         public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(FilterModelSteps, ShowsTheMatchingRowsInOrderAfterEveryChange) {
+    EXPECT_EQ(shown_rows(), (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+    for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
+        GetParam().steps[i].command(state, filter);
+        EXPECT_EQ(shown_rows(), GetParam().steps[i].shown) << "step " << i;
+        EXPECT_EQ(filter.rowCount(), static_cast<int>(filter.shown().size()));
+    }
+    EXPECT_EQ(filter.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Překlad");
+    EXPECT_TRUE(ModelTesterLog::messages().isEmpty())
+        << ModelTesterLog::messages().join("\n").toStdString();
+}
+
+const auto choose = [](RowFilter chosen) {
+    return [chosen](WorkingState&, FilterModel& f) { f.set_filter(chosen); };
+};
+const auto change = [](RowChange c) { return [c](WorkingState& s, FilterModel&) { s.change(c); }; };
+const auto undo = [](WorkingState& s, FilterModel&) { s.undo(); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilterModelSteps,
+    ::testing::Values(
+        FilterCase{"EveryFilterOverTheSameRows",
+                   {{change({{2, "Zakotvit", true}, {4, std::nullopt, true}, {0, "Loď"}}),
+                     {0, 1, 2, 3, 4}},
+                    {choose(RowFilter::Unchecked), {0, 1, 3}},
+                    {choose(RowFilter::Changed), {0, 2}},
+                    {choose(RowFilter::Problems), {3}},
+                    {choose(RowFilter::Checked), {2, 4}},
+                    {choose(RowFilter::All), {0, 1, 2, 3, 4}}}},
+        FilterCase{"AMarkedRowLeavesAndComesBackOnUndo",
+                   {{choose(RowFilter::Unchecked), {0, 1, 2, 3, 4}},
+                    {change({{1, std::nullopt, true}}), {0, 2, 3, 4}},
+                    {change({{0, std::nullopt, true}, {4, std::nullopt, true}}), {2, 3}},
+                    {undo, {0, 2, 3, 4}},
+                    {undo, {0, 1, 2, 3, 4}}}},
+        FilterCase{"EditsComeAndGoUnderChanged",
+                   {{choose(RowFilter::Changed), {}},
+                    {change({{3, "Zaplať {AMOUNT}"}}), {3}},
+                    {change({{1, "pluje"}}), {1, 3}},
+                    {change({{1, "{HERO.NAME} pluje"}}), {3}}}},
+        FilterCase{"MarkupMendedAndBrokenUnderProblems",
+                   {{choose(RowFilter::Problems), {3}},
+                    {change({{3, "Zaplať {AMOUNT}"}, {1, "pluje"}}), {1}},
+                    {undo, {3}}}},
+        FilterCase{"ResetAndItsUndoUnderChanged",
+                   {{change({{0, "Loď"}, {4, "Muž!", true}}), {0, 1, 2, 3, 4}},
+                    {choose(RowFilter::Changed), {0, 4}},
+                    {[](WorkingState& s, FilterModel&) { s.reset(); }, {}},
+                    {undo, {0, 4}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FilterModelTest, PersistentIndexesFollowTheirRowsAndThoseThatLeaveBecomeInvalid) {
+    filter.set_filter(RowFilter::Unchecked);
+    const QPersistentModelIndex fourth(filter.index(4, 0));
+    const QPersistentModelIndex second(filter.index(1, 1));
+    state.change({{0, std::nullopt, true}, {1, std::nullopt, true}});
+    EXPECT_FALSE(second.isValid());
+    ASSERT_TRUE(fourth.isValid());
+    EXPECT_EQ(fourth.row(), 2);
+    EXPECT_EQ(filter.mapToSource(fourth).row(), 4);
+    EXPECT_TRUE(ModelTesterLog::messages().isEmpty())
+        << ModelTesterLog::messages().join("\n").toStdString();
+}
+
+TEST_F(FilterModelTest, AChangedCellIsAnnouncedAtItsShownPosition) {
+    filter.set_filter(RowFilter::Unchecked);
+    state.change({{1, std::nullopt, true}});
+    QSignalSpy changed(&filter, &QAbstractItemModel::dataChanged);
+    QSignalSpy layout(&filter, &QAbstractItemModel::layoutChanged);
+    state.change({{3, "Zaplať {AMOUNT}"}});
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), filter.index(2, 1));
+    EXPECT_EQ(changed[0][1].value<QModelIndex>(), filter.index(2, 1));
+    EXPECT_EQ(layout.count(), 0) << "the row still matches";
+    state.change({{1, "pluje"}}); // a hidden row: nothing to tell
+    EXPECT_EQ(changed.count(), 1);
+}
 
 TEST(RowModelEmpty, AnEmptyTableHasNoRowsButBothHeadings) {
     ModelTesterLog log;

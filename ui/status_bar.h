@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include "data/row_status.h"
+
+#include <QString>
+#include <QWidget>
+#include <span>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+
+namespace quorvane {
+
+// The row under the table: "Zobrazit:" with the filter's drop-down, the progress of the checked
+// rows as a small bar, and the counts over all rows, each updated as soon as the status changes.
+// None of it takes the keyboard focus: a stray key never opens the drop-down or moves the
+// filter, and a click on it leaves the focus where it was.
+class StatusBar : public QWidget, private RowStatusObserver {
+    Q_OBJECT
+
+public:
+    // The drop-down's entries, in RowFilter's order.
+    static const QStringList FILTER_NAMES;
+
+    // The status must outlive the bar.
+    StatusBar(RowStatus& status, QWidget* parent);
+    ~StatusBar() override;
+
+    QComboBox* filter_box() const { return filter; }
+    QProgressBar* progress_bar() const { return progress; }
+    QLabel* checked_label() const { return checked; }
+    QLabel* changed_label() const { return changed; }
+    QLabel* errors_label() const { return errors; }
+    QLabel* warnings_label() const { return warnings; }
+
+signals:
+    void filter_chosen(RowFilter filter);
+
+private:
+    void row_status_changed(std::span<const std::size_t> rows, bool whole_table) override;
+    void show_counts();
+
+    RowStatus& status_; // not owned
+    QComboBox* filter = nullptr;
+    QProgressBar* progress = nullptr;
+    QLabel* checked = nullptr;
+    QLabel* changed = nullptr;
+    QLabel* errors = nullptr;
+    QLabel* warnings = nullptr; // shown only where the rows' warnings are checked
+};
+
+// "Zkontrolováno 412 z 3 127 (13 %)", "Upraveno 57", "Chyby 3", "Varování 120".
+QString checked_text(const RowCounts& counts);
+QString changed_text(const RowCounts& counts);
+QString errors_text(const RowCounts& counts);
+QString warnings_text(const RowCounts& counts);
+
+} // namespace quorvane
