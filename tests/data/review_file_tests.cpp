@@ -80,6 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xEF\xBB\xBF"
                  "b::2\r\na::1\r\n",
                  FileLoad::Applied, marks({0, 3}), "a::1\nb::2\n"},
+        // An editor that kept the mark as text and wrote its own, or two files joined.
+        ReadCase{"ByteOrderMarkTwice",
+                 "\xEF\xBB\xBF\xEF\xBB\xBF"
+                 "a::1\n",
+                 FileLoad::Applied, marks({0}), "a::1\n"},
+        ReadCase{"ByteOrderMarkStartingALaterLine",
+                 "b::2\n\xEF\xBB\xBF"
+                 "a::1\n",
+                 FileLoad::Applied, marks({0, 3}), "a::1\nb::2\n"},
         ReadCase{"LoneCrAndNoLastLineEnd", "b::2\ra::1", FileLoad::Applied, marks({0, 3}),
                  "a::1\nb::2\n"},
         ReadCase{"BlankLinesAndSurroundingWhiteSpace", "\n\n  a::1 \t\r\n\r\n\t\n b::2\n\n",
