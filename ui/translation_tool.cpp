@@ -64,18 +64,17 @@ const QString NO_MARKUP_PROBLEM = QStringLiteral("Žádný překlad nemá chybu 
 const QString REVIEW_TITLE = QStringLiteral("Kontrola");
 const QString ALL_CHECKED = QStringLiteral("Všechny zobrazené překlady jsou zkontrolované.");
 const QString KEYS_TITLE = QStringLiteral("Klávesové zkratky");
-const QString KEYS_TEXT = QStringLiteral(
-    "Enter, F2 – upravit překlad vybraného řádku\n"
-    "Ctrl+Enter – označit řádek jako zkontrolovaný a přejít na další nezkontrolovaný; v okně "
-    "„Upravit překlad“ se překlad zároveň uloží\n"
-    "Ctrl+Shift+Enter – zapnout nebo vypnout značku „zkontrolováno“ u vybraného řádku\n"
-    "Ctrl+H – nahradit text v překladech\n"
-    "Ctrl+Z – vrátit poslední změnu\n"
-    "Ctrl+Y, Ctrl+Shift+Z – znovu provést vrácenou změnu\n"
-    "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
-    "F8, Shift+F8 – další a předchozí řádek s chybou ve značkách nebo s varováním\n"
-    "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
-    "F1 – tento přehled klávesových zkratek");
+const QString KEYS_TEXT =
+    QStringLiteral("Enter, F2 – upravit překlad vybraného řádku\n"
+                   "Ctrl+Enter – označit jako zkontrolovaný a přejít na další\n"
+                   "Ctrl+Shift+Enter – přepnout značku „zkontrolováno“\n"
+                   "Ctrl+H – nahradit text v překladech\n"
+                   "Ctrl+Z – vrátit poslední změnu\n"
+                   "Ctrl+Y, Ctrl+Shift+Z – znovu provést vrácenou změnu\n"
+                   "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
+                   "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
+                   "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
+                   "F1 – tento přehled klávesových zkratek");
 const QString ERROR_TITLE = QStringLiteral("Chyba");
 const QString NOTICE_TITLE = QStringLiteral("Upozornění");
 const QString HELP_TITLE = QStringLiteral("Nápověda");

@@ -612,15 +612,13 @@ TEST_F(ReviewTest, F1ListsTheKeysAndTheHelpButtonNamesIt) {
     EXPECT_TRUE(boxes.shown[0].had_parent);
     EXPECT_EQ(boxes.shown[0].text,
               "Enter, F2 – upravit překlad vybraného řádku\n"
-              "Ctrl+Enter – označit řádek jako zkontrolovaný a přejít na další nezkontrolovaný; "
-              "v okně „Upravit překlad“ se překlad zároveň uloží\n"
-              "Ctrl+Shift+Enter – zapnout nebo vypnout značku „zkontrolováno“ u vybraného "
-              "řádku\n"
+              "Ctrl+Enter – označit jako zkontrolovaný a přejít na další\n"
+              "Ctrl+Shift+Enter – přepnout značku „zkontrolováno“\n"
               "Ctrl+H – nahradit text v překladech\n"
               "Ctrl+Z – vrátit poslední změnu\n"
               "Ctrl+Y, Ctrl+Shift+Z – znovu provést vrácenou změnu\n"
               "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
-              "F8, Shift+F8 – další a předchozí řádek s chybou ve značkách nebo s varováním\n"
+              "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
               "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
               "F1 – tento přehled klávesových zkratek");
     press("Nápověda");
