@@ -11,6 +11,17 @@ namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
+// A line's entry: no white space around it, and no byte order mark before it. An editor that
+// kept a file's mark as text and wrote one of its own, or two files joined, leave marks at
+// the start of a line; no entry begins with one.
+std::string_view entry_of(std::string_view line) {
+    std::string_view entry = trimmed(line);
+    while (entry.starts_with(BYTE_ORDER_MARK)) {
+        entry = trimmed(entry.substr(BYTE_ORDER_MARK.size()));
+    }
+    return entry;
+}
+
 } // namespace
 
 std::optional<LineSet> parse_line_list(std::string_view content) {
@@ -21,12 +32,7 @@ std::optional<LineSet> parse_line_list(std::string_view content) {
     std::size_t start = 0;
     while (start <= content.size()) {
         const std::size_t end = std::min(content.find_first_of("\r\n", start), content.size());
-        std::string_view entry = trimmed(content.substr(start, end - start));
-        // Notepad's "UTF-8 with BOM" would otherwise glue U+FEFF to the first entry (and lists
-        // put together from such files to more), which then never matches.
-        while (entry.starts_with(BYTE_ORDER_MARK)) {
-            entry = trimmed(entry.substr(BYTE_ORDER_MARK.size()));
-        }
+        const std::string_view entry = entry_of(content.substr(start, end - start));
         if (!entry.empty()) {
             entries.emplace(entry);
         }
@@ -46,7 +52,7 @@ std::string format_line_list(const LineSet& entries) {
 
 bool fits_line_list(std::string_view entry) {
     return !entry.empty() && entry.find_first_of("\r\n") == std::string_view::npos &&
-           trimmed(entry).size() == entry.size();
+           entry_of(entry).size() == entry.size();
 }
 
 } // namespace quorvane

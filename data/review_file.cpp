@@ -56,13 +56,14 @@ bool ReviewFile::has_content(const Rows& rows, const std::vector<bool>& checked)
     return !keys_of(rows, checked).empty();
 }
 
+std::string ReviewFile::content(const Rows& rows, const std::vector<bool>& checked) const {
+    return format_line_list(keys_of(rows, checked));
+}
+
 FileSave ReviewFile::save(const Rows& rows, const std::vector<bool>& checked) {
-    const LineSet keys = keys_of(rows, checked);
-    if (keys.empty()) {
-        return file_.remove();
-    }
     try {
-        return file_.write(format_line_list(keys));
+        const std::string text = content(rows, checked);
+        return text.empty() ? file_.remove() : file_.write(text);
     } catch (...) {
         return FileSave::Failed;
     }

@@ -41,6 +41,8 @@ public:
 
     // Whether save would write a file: some row is checked or the file named unknown keys.
     bool has_content(const Rows& rows, const std::vector<bool>& checked) const;
+    // What save would write; empty when it would delete the file instead.
+    std::string content(const Rows& rows, const std::vector<bool>& checked) const;
 
 private:
     LineSet keys_of(const Rows& rows, const std::vector<bool>& checked) const;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -187,6 +188,11 @@ EditDialog::EditDialog(std::size_t row_position, const TranslationRow& row, QWid
 
     connect(save, &QPushButton::clicked, this, &EditDialog::save_and_close);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The text boxes take Enter and Shift+Enter for line breaks, but leave Ctrl+Enter alone.
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
+                &EditDialog::save_as_checked);
+    }
 
     // The dialog itself holds the focus at first, so no box starts out with a cursor.
     setFocusPolicy(Qt::StrongFocus);
@@ -206,19 +212,53 @@ void EditDialog::set_translation_text(const QString& text) {
 }
 
 void EditDialog::check_spelling(std::shared_ptr<UserDictionary> dictionary, MessageBoxes& boxes) {
+    this->dictionary = std::move(dictionary);
+    this->boxes = &boxes;
+    attach_spell_check_for_source();
+}
+
+// The check knows the names of the row's original, so each row gets a check of its own.
+void EditDialog::attach_spell_check_for_source() {
+    delete highlighter;
+    highlighter = nullptr;
+    if (!dictionary) {
+        return;
+    }
     const QByteArray source_utf8 = source_text().toUtf8();
     highlighter = attach_spell_check(
-        *translation, std::move(dictionary),
+        *translation, dictionary,
         std::string_view(source_utf8.constData(), static_cast<std::size_t>(source_utf8.size())),
-        boxes);
+        *boxes);
+}
+
+std::string EditDialog::trimmed_translation() const {
+    const QByteArray content = translation_text().toUtf8();
+    return trim(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
 }
 
 void EditDialog::save_and_close() {
-    const QByteArray content = translation_text().toUtf8();
-    emit translation_saved(
-        position,
-        trim(std::string_view(content.constData(), static_cast<std::size_t>(content.size()))));
+    emit translation_saved(position, trimmed_translation());
     accept();
+}
+
+void EditDialog::save_as_checked() {
+    emit translation_checked(position, trimmed_translation());
+}
+
+void EditDialog::show_row(std::size_t row_position, const TranslationRow& row) {
+    position = row_position;
+    // The old row's underlines must not be drawn over the new text, even for a moment.
+    delete highlighter;
+    highlighter = nullptr;
+    fill_box(source, row.Source);
+    fill_box(translation, row.Target);
+    attach_spell_check_for_source();
+    focus_translation();
+}
+
+void EditDialog::focus_translation() {
+    translation->setFocus(Qt::OtherFocusReason);
+    translation->moveCursor(QTextCursor::End);
 }
 
 void EditDialog::keyPressEvent(QKeyEvent* event) {

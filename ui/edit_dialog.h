@@ -18,7 +18,8 @@ class SpellHighlighter;
 class UserDictionary;
 
 // Edits one row's translation. It never touches the rows: "Uložit" hands the trimmed text to
-// whoever listens, for the position the dialog was opened for.
+// whoever listens, for the position the dialog shows; Ctrl+Enter hands it on as checked too,
+// and whoever listens shows the next row in the dialog (show_row) or closes it.
 class EditDialog : public QDialog {
     Q_OBJECT
 
@@ -40,6 +41,14 @@ public:
     QPushButton* cancel_button() const { return cancel; }
 
     void save_and_close();
+    // Ctrl+Enter: what "Uložit" hands on, with the row checked; the dialog stays open.
+    void save_as_checked();
+
+    // Shows another row in place of the one shown, with the spell check following it and the
+    // cursor at the end of its translation.
+    void show_row(std::size_t row_position, const TranslationRow& row);
+    // Puts the cursor at the end of the translation, ready for typing.
+    void focus_translation();
 
     // Spell-checks the translation box against the dictionary with the user's words; the boxes,
     // which must outlive the dialog, say when a word could not be kept.
@@ -49,17 +58,24 @@ public:
 
 signals:
     void translation_saved(std::size_t row_position, const std::string& text);
+    void translation_checked(std::size_t row_position, const std::string& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    std::string trimmed_translation() const;
+    void attach_spell_check_for_source();
+
     std::size_t position;
     QPlainTextEdit* source = nullptr;
     QPlainTextEdit* translation = nullptr;
     QPushButton* save = nullptr;
     QPushButton* cancel = nullptr;
     SpellHighlighter* highlighter = nullptr;
+    // Kept for the rows show_row brings; the boxes are not owned.
+    std::shared_ptr<UserDictionary> dictionary;
+    MessageBoxes* boxes = nullptr;
 };
 
 } // namespace quorvane

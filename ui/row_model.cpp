@@ -2,6 +2,7 @@
 #include "ui/row_model.h"
 
 #include "data/markup.h"
+#include "ui/cell_signs.h"
 
 #include <QBrush>
 #include <QColor>
@@ -94,6 +95,8 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
         return row_background(index.row());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    case SIGNS_ROLE:
+        return translation ? QVariant::fromValue(signs(position)) : QVariant();
     default:
         return {};
     }
@@ -126,6 +129,14 @@ QBrush RowModel::row_background(int shown_position) {
     return QBrush(shown_position % 2 == 0 ? EVEN_ROW_BACKGROUND : ODD_ROW_BACKGROUND);
 }
 
+CellSigns RowModel::signs(std::size_t position) const {
+    CellSigns shown;
+    if (state_.is_checked(position)) {
+        shown.append(CellSign::Checked);
+    }
+    return shown;
+}
+
 QModelIndex RowModel::index_of(std::size_t row, Column column) const {
     return index(static_cast<int>(row), static_cast<int>(column));
 }
@@ -145,7 +156,7 @@ void RowModel::rows_changed(const RowStep& step, bool whole_table) {
         const auto [first, last] = std::ranges::minmax(step.redo, {}, &RowEdit::row);
         emit dataChanged(index_of(first.row, Column::Translation),
                          index_of(last.row, Column::Translation),
-                         {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole});
+                         {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole, SIGNS_ROLE});
     }
 }
 

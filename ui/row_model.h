@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/working_state.h"
+#include "ui/cell_signs.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>
@@ -13,7 +14,8 @@ namespace quorvane {
 // The working rows as a two-column table. An item's row number is the row's position in the
 // list, which is the row's identity for every command. A translation whose game markup does
 // not match its original is drawn red and tells why in its tooltip; one the user changed from
-// its base row is drawn dark blue. It follows every change of the state it shows.
+// its base row is drawn dark blue; a checked row's translation cell carries the check mark
+// among its signs (SIGNS_ROLE). It follows every change of the state it shows.
 class RowModel : public QAbstractTableModel, private StateObserver {
     Q_OBJECT
 
@@ -46,6 +48,7 @@ private:
     void rows_about_to_change(bool whole_table) override;
     void rows_changed(const RowStep& step, bool whole_table) override;
     QVariant translation_colour(const TranslationRow& row, std::size_t position) const;
+    CellSigns signs(std::size_t position) const;
 
     WorkingState& state_; // not owned
 };

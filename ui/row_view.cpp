@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/row_view.h"
 
+#include "ui/cell_signs.h"
+
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -28,8 +31,36 @@ class RowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // The signs' slots count as part of the cell's width, so a text they cut off is one the
+    // tooltip shows whole.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), RowView::ROW_HEIGHT};
+        return {QStyledItemDelegate::sizeHint(option, index).width() +
+                    SIGN_SLOT_WIDTH * static_cast<int>(signs_of(index).size()),
+                RowView::ROW_HEIGHT};
+    }
+
+    // The signs take the cell's right end and the text the rest, so no sign covers text; the
+    // slots get the cell's own background.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const CellSigns signs = signs_of(index);
+        if (signs.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const int slots_width =
+            std::min(SIGN_SLOT_WIDTH * static_cast<int>(signs.size()), option.rect.width());
+        QStyleOptionViewItem text = option;
+        text.rect.setWidth(option.rect.width() - slots_width);
+        QStyledItemDelegate::paint(painter, text, index);
+        QRect slot(text.rect.right() + 1, option.rect.top(), SIGN_SLOT_WIDTH, option.rect.height());
+        painter->fillRect(slot.x(), slot.y(), slots_width, slot.height(), cell.backgroundBrush);
+        for (const CellSign sign : signs) {
+            draw_sign(*painter, slot, sign);
+            slot.translate(SIGN_SLOT_WIDTH, 0);
+        }
     }
 
 protected:
@@ -157,16 +188,26 @@ std::optional<std::size_t> RowView::row_at(int viewport_y) const {
 }
 
 QString RowView::tooltip_text(const QModelIndex& index) const {
-    const auto [problems, whole_text] = tooltip_parts(index);
-    if (problems.isEmpty() || whole_text.isEmpty()) {
-        return problems + whole_text;
+    const TooltipParts parts = tooltip_parts(index);
+    QStringList paragraphs;
+    for (const QString& part : {parts.problems, parts.whole_text, parts.signs}) {
+        if (!part.isEmpty()) {
+            paragraphs.append(part);
+        }
     }
-    return problems + QStringLiteral("\n\n") + whole_text;
+    return paragraphs.join(QStringLiteral("\n\n"));
 }
 
-std::pair<QString, QString> RowView::tooltip_parts(const QModelIndex& index) const {
+RowView::TooltipParts RowView::tooltip_parts(const QModelIndex& index) const {
     const QString text = index.data(Qt::DisplayRole).toString();
-    return {index.data(Qt::ToolTipRole).toString(), shows_part_of(index, text) ? text : QString()};
+    QStringList sign_lines;
+    for (const CellSign sign : signs_of(index)) {
+        if (const QString line = sign_tooltip_line(sign); !line.isEmpty()) {
+            sign_lines.append(line);
+        }
+    }
+    return {index.data(Qt::ToolTipRole).toString(), shows_part_of(index, text) ? text : QString(),
+            sign_lines.join(QLatin1Char('\n'))};
 }
 
 // A fixed row height shows one line, and a column narrower than the text cuts it off.
@@ -186,22 +227,20 @@ bool RowView::viewportEvent(QEvent* event) {
     }
     const auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex index = indexAt(help->pos());
-    const auto [problems, whole_text] =
-        index.isValid() ? tooltip_parts(index) : std::pair<QString, QString>();
-    if (problems.isEmpty() && whole_text.isEmpty()) {
+    const TooltipParts parts = index.isValid() ? tooltip_parts(index) : TooltipParts();
+    if (parts.problems.isEmpty() && parts.whole_text.isEmpty() && parts.signs.isEmpty()) {
         QToolTip::hideText();
         return true;
     }
     // Written as escaped rich text: game texts carry tags such as <img src=...> that must show
-    // as they are. The problem lines keep their width; a long text comes wrapped.
+    // as they are. The problem and sign lines keep their width; a long text comes wrapped.
     QString html;
-    if (!problems.isEmpty()) {
-        html += QStringLiteral("<p style='white-space:pre'>") + problems.toHtmlEscaped() +
-                QStringLiteral("</p>");
-    }
-    if (!whole_text.isEmpty()) {
-        html += QStringLiteral("<p style='white-space:pre'>") +
-                wrap_for_tooltip(whole_text, screen()).toHtmlEscaped() + QStringLiteral("</p>");
+    for (const QString& part :
+         {parts.problems, wrap_for_tooltip(parts.whole_text, screen()), parts.signs}) {
+        if (!part.isEmpty()) {
+            html += QStringLiteral("<p style='white-space:pre'>") + part.toHtmlEscaped() +
+                    QStringLiteral("</p>");
+        }
     }
     QToolTip::showText(help->globalPos(), html, viewport(), visualRect(index));
     return true;
@@ -256,6 +295,24 @@ void RowView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         event->accept();
         emit copy_requested();
+        return;
+    }
+    // The keypad's Enter counts as Return.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if ((enter || event->key() == Qt::Key_F2) && modifiers == Qt::NoModifier) {
+        event->accept();
+        emit edit_requested(true);
+        return;
+    }
+    if (enter && modifiers == Qt::ControlModifier) {
+        event->accept();
+        emit check_requested();
+        return;
+    }
+    if (enter && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        event->accept();
+        emit toggle_check_requested();
         return;
     }
     QTreeView::keyPressEvent(event);

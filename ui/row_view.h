@@ -31,13 +31,19 @@ public:
     // position where a filter sits between), or none (header, empty area below).
     std::optional<std::size_t> row_at(int viewport_y) const;
 
-    // What hovering the cell shows: the model's own tooltip (the markup problems of a
-    // translation), then the whole text when the cell cuts it off or it has line breaks.
+    // What hovering the cell shows, in paragraphs: the model's own tooltip (the markup problems
+    // of a translation), the whole text when the cell cuts it off or it has line breaks, and
+    // last a line for each of the cell's signs ("Zkontrolováno").
     QString tooltip_text(const QModelIndex& index) const;
 
 signals:
-    void edit_requested();
+    // A double click, or Enter or F2 (from_keyboard).
+    void edit_requested(bool from_keyboard = false);
     void copy_requested();
+    // Ctrl+Enter: mark the selected row as checked and go on; Ctrl+Shift+Enter: turn its mark
+    // on or off.
+    void check_requested();
+    void toggle_check_requested();
     void context_menu_requested(const QPoint& viewport_pos, const QPoint& global_pos);
 
 protected:
@@ -52,8 +58,12 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    // The model's tooltip, and the whole text when the cell shows only part of it.
-    std::pair<QString, QString> tooltip_parts(const QModelIndex& index) const;
+    struct TooltipParts {
+        QString problems;   // the model's tooltip
+        QString whole_text; // when the cell shows only part of it
+        QString signs;      // one line per sign
+    };
+    TooltipParts tooltip_parts(const QModelIndex& index) const;
     bool shows_part_of(const QModelIndex& index, const QString& text) const;
     void share_width_change();
     void keep_total_width(int section, int old_size, int new_size);

@@ -65,6 +65,20 @@ const QString SEARCH_TITLE = QStringLiteral("Hledat");
 const QString NOTHING_FOUND = QStringLiteral("Nic dalšího nenalezeno.");
 const QString MARKUP_TITLE = QStringLiteral("Kontrola značek");
 const QString NO_MARKUP_PROBLEM = QStringLiteral("Žádný překlad nemá chybu ve značkách.");
+const QString REVIEW_TITLE = QStringLiteral("Kontrola");
+const QString ALL_CHECKED = QStringLiteral("Všechny zobrazené překlady jsou zkontrolované.");
+const QString KEYS_TITLE = QStringLiteral("Klávesové zkratky");
+const QString KEYS_TEXT =
+    QStringLiteral("Enter, F2 – upravit překlad vybraného řádku\n"
+                   "Ctrl+Enter – označit jako zkontrolovaný a přejít na další\n"
+                   "Ctrl+Shift+Enter – přepnout značku „zkontrolováno“\n"
+                   "Ctrl+H – nahradit text v překladech\n"
+                   "Ctrl+Z – vrátit poslední změnu\n"
+                   "Ctrl+Y, Ctrl+Shift+Z – znovu provést vrácenou změnu\n"
+                   "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
+                   "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
+                   "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
+                   "F1 – tento přehled klávesových zkratek");
 const QString ERROR_TITLE = QStringLiteral("Chyba");
 const QString NOTICE_TITLE = QStringLiteral("Upozornění");
 const QString HELP_TITLE = QStringLiteral("Nápověda");
@@ -222,7 +236,8 @@ QWidget* TranslationTool::create_toolbar() {
 
     add_button(QStringLiteral("Export překladu"), &TranslationTool::on_export);
     layout->addSpacing(BUTTON_GAP);
-    add_button(QStringLiteral("Nápověda"), &TranslationTool::show_help);
+    add_button(QStringLiteral("Nápověda"), &TranslationTool::show_help,
+               QStringLiteral("Klávesové zkratky: F1"));
     layout->addSpacing(BUTTON_GAP);
     add_button(QStringLiteral("Obnovit původní"), &TranslationTool::on_reset_original,
                QStringLiteral("Vrátí původní AI překlad. Krok zpět: Ctrl+Z"));
@@ -272,7 +287,15 @@ QWidget* TranslationTool::create_table_area() {
     grid->addWidget(vertical, 0, 1, 2, 1);
     grid->addWidget(horizontal, 1, 0);
 
-    connect(tree, &RowView::edit_requested, this, &TranslationTool::on_edit_translation);
+    connect(tree, &RowView::edit_requested, this, [this](bool from_keyboard) {
+        if (from_keyboard) {
+            on_edit_key();
+        } else {
+            on_edit_translation();
+        }
+    });
+    connect(tree, &RowView::check_requested, this, &TranslationTool::on_check_and_next);
+    connect(tree, &RowView::toggle_check_requested, this, &TranslationTool::on_toggle_checked);
     connect(tree, &RowView::copy_requested, this, &TranslationTool::on_copy_original);
     connect(tree, &RowView::context_menu_requested, this, &TranslationTool::on_right_click);
     return area;
@@ -337,6 +360,7 @@ void TranslationTool::create_shortcuts() {
     bind({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &TranslationTool::on_search_previous);
     bind({QKeySequence(Qt::Key_F8)}, &TranslationTool::on_next_markup_problem);
     bind({QKeySequence(Qt::SHIFT | Qt::Key_F8)}, &TranslationTool::on_previous_markup_problem);
+    bind({QKeySequence(Qt::Key_F1)}, &TranslationTool::show_keys);
 }
 
 void TranslationTool::refresh_tree() {
@@ -476,11 +500,23 @@ void TranslationTool::on_edit_translation() {
     }
 }
 
-void TranslationTool::edit_translation_dialog(std::size_t position, const TranslationRow& row) {
+void TranslationTool::on_edit_key() {
+    if (const auto position = get_selected_index()) {
+        edit_translation_dialog(*position, rows[*position])->focus_translation();
+    }
+}
+
+EditDialog* TranslationTool::edit_translation_dialog(std::size_t position,
+                                                     const TranslationRow& row) {
     auto* dialog = new EditDialog(position, row, this);
     connect(dialog, &EditDialog::translation_saved, this, &TranslationTool::update_translation);
+    connect(dialog, &EditDialog::translation_checked, this,
+            [this, dialog](std::size_t checked_row, const std::string& text) {
+                save_checked_and_show_next(*dialog, checked_row, text);
+            });
     check_spelling_in(*dialog);
     dialog->show();
+    return dialog;
 }
 
 // Without a dictionary (a temp folder it could not use) the dialog simply has no spell check.
@@ -743,6 +779,52 @@ TranslationTool::next_shown_row(bool backwards,
         after = moved_on->from;
     }
     return find_shown_row(filter_model->shown(), after, backwards, wanted);
+}
+
+std::optional<std::size_t> TranslationTool::check_and_select_next(std::size_t row,
+                                                                  std::optional<RowText> text) {
+    select_found_row(row);
+    // Asked before the change: a row that the change hides from the table must not move the
+    // start of the walk.
+    const auto next = next_shown_row(
+        false, [this, row](std::size_t other) { return other != row && !state.is_checked(other); });
+    state.change({{row, std::move(text), true}});
+    if (next) {
+        select_found_row(*next);
+    }
+    return next;
+}
+
+void TranslationTool::tell_all_checked() {
+    boxes.information(this, REVIEW_TITLE, ALL_CHECKED);
+}
+
+void TranslationTool::on_check_and_next() {
+    if (const auto row = get_selected_index()) {
+        if (!check_and_select_next(*row)) {
+            tell_all_checked();
+        }
+    }
+}
+
+void TranslationTool::on_toggle_checked() {
+    if (const auto row = get_selected_index()) {
+        state.change({{*row, std::nullopt, !state.is_checked(*row)}});
+    }
+}
+
+void TranslationTool::save_checked_and_show_next(EditDialog& dialog, std::size_t row,
+                                                 const std::string& text) {
+    if (const auto next = check_and_select_next(row, RowText(text))) {
+        dialog.show_row(*next, rows[*next]);
+        return;
+    }
+    dialog.accept();
+    tell_all_checked();
+}
+
+void TranslationTool::show_keys() {
+    boxes.information(this, KEYS_TITLE, KEYS_TEXT);
 }
 
 void TranslationTool::jump_to_markup_problem(bool backwards) {

@@ -77,7 +77,9 @@ public:
 
     void on_close();
     void on_edit_translation();
-    void edit_translation_dialog(std::size_t position, const TranslationRow& row);
+    // Enter and F2 on the table: the dialog, with the cursor in the translation.
+    void on_edit_key();
+    EditDialog* edit_translation_dialog(std::size_t position, const TranslationRow& row);
     void on_copy_original();
     void copy_original_to_clipboard();
     void copy_original_to_translation();
@@ -99,6 +101,12 @@ public:
     // F8 and Shift+F8: the next or previous translation whose markup has a problem.
     void on_next_markup_problem();
     void on_previous_markup_problem();
+    // Ctrl+Enter on the table: the selected row checked, and on to the next unchecked one.
+    void on_check_and_next();
+    // Ctrl+Shift+Enter on the table: the selected row's mark on or off, staying there.
+    void on_toggle_checked();
+    // F1: the keys at a glance.
+    void show_keys();
 
     bool export_running() const { return exporting; }
 
@@ -140,6 +148,13 @@ private:
     std::optional<std::size_t> next_shown_row(bool backwards,
                                               const std::function<bool(std::size_t)>& wanted) const;
     void select_found_row(std::size_t row);
+    // Ctrl+Enter, in the table and in the dialog: checks the row, with the dialog's text when
+    // given, as one step, and selects the next shown row after it that is not checked. None
+    // when every shown row is checked; the row stays selected then.
+    std::optional<std::size_t> check_and_select_next(std::size_t row,
+                                                     std::optional<RowText> text = std::nullopt);
+    void tell_all_checked();
+    void save_checked_and_show_next(EditDialog& dialog, std::size_t row, const std::string& text);
     void export_modules();
     void show_export_outcome(const ExportOutcome& outcome);
     void receive_held_close_request();

@@ -16,6 +16,7 @@ public:
 
 void check_base_table(std::string_view input);
 void check_overlay(std::string_view input);
+void check_review_file(std::string_view input);
 void check_xml_rewrite(std::string_view input);
 void check_replace(std::string_view input);
 void check_word_list(std::string_view input);
@@ -28,6 +29,7 @@ struct NamedCheck {
 inline constexpr NamedCheck CHECKS[] = {
     {"base_table", check_base_table},
     {"overlay", check_overlay},
+    {"review_file", check_review_file},
     {"xml_rewrite", check_xml_rewrite},
     {"replace", check_replace},
     {"word_list", check_word_list},
