@@ -329,8 +329,6 @@ void TranslationTool::keep_a_row_selected() {
         return;
     }
     select_found_row(*next);
-    moved_on = MovedOn{*before, *next};
-    QTimer::singleShot(0, this, [this] { moved_on.reset(); });
 }
 
 void TranslationTool::create_context_menu() {
@@ -774,11 +772,7 @@ void TranslationTool::on_previous_markup_problem() {
 std::optional<std::size_t>
 TranslationTool::next_shown_row(bool backwards,
                                 const std::function<bool(std::size_t)>& wanted) const {
-    std::optional<std::size_t> after = get_selected_index();
-    if (moved_on && after == moved_on->to) {
-        after = moved_on->from;
-    }
-    return find_shown_row(filter_model->shown(), after, backwards, wanted);
+    return find_shown_row(filter_model->shown(), get_selected_index(), backwards, wanted);
 }
 
 std::optional<std::size_t> TranslationTool::check_and_select_next(std::size_t row,

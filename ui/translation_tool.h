@@ -167,14 +167,6 @@ private:
     RowModel* model = nullptr;
     FilterModel* filter_model = nullptr;
     std::optional<std::size_t> selected_before_shown_change;
-    // The selected row that left the view during the command now running, and the row that was
-    // selected in its place: the command walks on from where the row was (Ctrl+Enter marks the
-    // row, which leaves "Nezkontrolované", then goes to the next row after it).
-    struct MovedOn {
-        std::size_t from;
-        std::size_t to;
-    };
-    std::optional<MovedOn> moved_on;
     SearchIndex search_index;
     ReplaceDialog* replace_dialog = nullptr; // made at the first Ctrl+H, kept for the run
     // The dictionary and the user's words, loaded when the first dialog opens so that they never

@@ -418,19 +418,21 @@ INSTANTIATE_TEST_SUITE_P(Changes, RowLeavesTest,
                                                      3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A command that changes the selected row, which then leaves, and moves on in the same turn
-// (Ctrl+Enter: mark, then the next row) walks on from where the row was.
-TEST_F(StatusFilterTest, ACommandWalksOnFromWhereTheRowThatLeftWas) {
-    open({{"k::0", "a", "a"}, {"k::1", "{A}", "x"}, {"k::2", "{A}", "y"}, {"k::3", "{A}", "z"}});
+// Under "Nezkontrolované" the row Ctrl+Enter marks leaves the view, and the selection with it;
+// the walk to the next unchecked row must still start where the marked row was, not skip one.
+TEST_F(StatusFilterTest, CtrlEnterUnderTheUncheckedFilterSkipsNoRow) {
+    open({{"k::0", "a", "a"}, {"k::1", "b", "b"}, {"k::2", "c", "c"}, {"k::3", "d", "d"}});
     choose(RowFilter::Unchecked);
     select(1);
-    mark(1);
-    ASSERT_EQ(tool->get_selected_index(), 2U);
-    tool->on_next_markup_problem();
-    EXPECT_EQ(tool->get_selected_index(), 2U) << "the next broken row after row 1";
-    QTest::qWait(0);
-    tool->on_next_markup_problem();
-    EXPECT_EQ(tool->get_selected_index(), 3U) << "after the command, from the selected row";
+    tool->tree->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool->tree->hasFocus(); }));
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(tool->state.is_checked(1));
+    EXPECT_EQ(shown(), (std::vector<std::size_t>{0, 2, 3}));
+    EXPECT_EQ(tool->get_selected_index(), 2U);
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(tool->get_selected_index(), 3U);
+    EXPECT_EQ(shown(), (std::vector<std::size_t>{0, 3}));
 }
 
 // What the user points at under a filter is the row a command acts on, not the row at that
