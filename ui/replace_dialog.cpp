@@ -25,6 +25,11 @@ std::string to_utf8(const QString& text) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
+// Numbers in the Czech form the status bar uses too: "3 127".
+QString number_text(std::size_t number) {
+    return QString::fromStdString(czech_number(number));
+}
+
 // The participle agrees with the number: "1 řádek vynechán", "2 řádky vynechány",
 // "5 řádků vynecháno".
 QString skipped_rows_text(std::size_t rows) {
@@ -32,11 +37,11 @@ QString skipped_rows_text(std::size_t rows) {
     case CountForm::One:
         return QStringLiteral("1 řádek vynechán");
     case CountForm::Few:
-        return QStringLiteral("%1 řádky vynechány").arg(rows);
+        return QStringLiteral("%1 řádky vynechány").arg(number_text(rows));
     case CountForm::Many:
         break;
     }
-    return QStringLiteral("%1 řádků vynecháno").arg(rows);
+    return QStringLiteral("%1 řádků vynecháno").arg(number_text(rows));
 }
 
 // As above: "Nalezen 1 výskyt", "Nalezeny 3 výskyty", "Nalezeno 5 výskytů" (and 0).
@@ -48,16 +53,16 @@ QString count_text(const QString& stem, std::size_t occurrences, std::size_t row
         text = QStringLiteral("%1 1 výskyt").arg(stem);
         break;
     case CountForm::Few:
-        text = QStringLiteral("%1y %2 výskyty").arg(stem).arg(occurrences);
+        text = QStringLiteral("%1y %2 výskyty").arg(stem, number_text(occurrences));
         break;
     case CountForm::Many:
-        text = QStringLiteral("%1o %2 výskytů").arg(stem).arg(occurrences);
+        text = QStringLiteral("%1o %2 výskytů").arg(stem, number_text(occurrences));
         break;
     }
     if (occurrences != 0) {
         text += QStringLiteral(" %1 %2 %3")
                     .arg(QString::fromUtf8(preposition_v_before(rows)))
-                    .arg(rows)
+                    .arg(number_text(rows))
                     .arg(rows == 1 ? QStringLiteral("řádku") : QStringLiteral("řádcích"));
     }
     if (skipped_rows != 0) {

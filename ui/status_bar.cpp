@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/status_bar.h"
 
-#include "data/czech_number.h"
+#include "data/czech.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -122,10 +122,9 @@ QString save_failure_text(const QString& file_name, const std::string& reason) {
 
 QString unusable_start_file_text(const fs::path& path, const std::string& system_reason,
                                  const QString& content_reason) {
-    return unusable_file_notice(path,
-                                system_reason.empty() ? content_reason : to_qstring(system_reason),
-                                QStringLiteral("Před prvním uložením úprav"),
-                                QStringLiteral("úpravy"));
+    return unusable_file_notice(
+        path, system_reason.empty() ? content_reason : to_qstring(system_reason),
+        QStringLiteral("Před prvním uložením úprav"), QStringLiteral("úpravy"));
 }
 
 std::string to_utf8(const QString& text) {
@@ -439,16 +438,17 @@ bool TranslationTool::save_and_report(SaveMoment moment, QSessionManager* sessio
 
 void TranslationTool::tell_about_unusable_files() {
     if (state.overlay_load() == FileLoad::Unusable) {
-        boxes.information(
-            this, NOTICE_TITLE,
-            unusable_start_file_text(state.overlay().path(), state.overlay().failure(),
-                               QStringLiteral("Soubor je poškozený, byl zapsán s jiným klíčem, "
-                                              "nebo žádný jeho řádek nepatří do této tabulky.")));
+        boxes.information(this, NOTICE_TITLE,
+                          unusable_start_file_text(
+                              state.overlay().path(), state.overlay().failure(),
+                              QStringLiteral("Soubor je poškozený, byl zapsán s jiným klíčem, "
+                                             "nebo žádný jeho řádek nepatří do této tabulky.")));
     }
     if (state.review_load() == FileLoad::Unusable) {
-        boxes.information(this, NOTICE_TITLE,
-                          unusable_start_file_text(state.review().path(), state.review().failure(),
-                                             QStringLiteral("Není to text v kódování UTF-8.")));
+        boxes.information(
+            this, NOTICE_TITLE,
+            unusable_start_file_text(state.review().path(), state.review().failure(),
+                                     QStringLiteral("Není to text v kódování UTF-8.")));
     }
 }
 
