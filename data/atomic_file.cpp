@@ -18,6 +18,22 @@ std::string read_whole_file(const std::filesystem::path& path) {
     return platform::read_file(path);
 }
 
+AtPath what_is_at(const fs::path& path, std::error_code& error) {
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        error.clear();
+        return AtPath::Nothing;
+    }
+    if (error) {
+        return AtPath::MustStay;
+    }
+    if (fs::is_directory(status)) {
+        error = std::make_error_code(std::errc::is_a_directory);
+        return AtPath::MustStay;
+    }
+    return AtPath::File;
+}
+
 fs::path next_backup_path(const fs::path& path) {
     constexpr int MAX_BACKUPS = 1000;
     std::error_code error;
@@ -40,17 +56,13 @@ bool move_aside_to_backup(const fs::path& path) {
 }
 
 bool move_aside_to_backup(const fs::path& path, std::error_code& error) {
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (status.type() == fs::file_type::not_found) {
-        error.clear();
+    switch (what_is_at(path, error)) {
+    case AtPath::Nothing:
         return true;
-    }
-    if (error) {
+    case AtPath::MustStay:
         return false;
-    }
-    if (fs::is_directory(status)) {
-        error = std::make_error_code(std::errc::is_a_directory);
-        return false;
+    case AtPath::File:
+        break;
     }
     const fs::path backup = next_backup_path(path);
     if (backup.empty()) {

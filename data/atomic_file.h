@@ -15,6 +15,12 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view b
 // Reads a whole file as bytes. Throws std::system_error.
 std::string read_whole_file(const std::filesystem::path& path);
 
+// What stands at a user's file's path, for removing or moving it: nothing (error cleared), a file
+// or a link in the file's place, or what must stay: a folder of that name (error set to
+// is_a_directory) or a status that cannot be read (error set).
+enum class AtPath { Nothing, File, MustStay };
+AtPath what_is_at(const std::filesystem::path& path, std::error_code& error);
+
 // The first of <file>.bak, <file>.bak2, ... that nothing occupies: where move_aside_to_backup
 // would put the file now. Empty when all are taken.
 std::filesystem::path next_backup_path(const std::filesystem::path& path);

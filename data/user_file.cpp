@@ -15,17 +15,13 @@ namespace {
 
 // Removes the file, or a link in its place; a folder of that name stays.
 bool delete_file(const fs::path& path, std::error_code& error) {
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (status.type() == fs::file_type::not_found) {
-        error.clear();
+    switch (what_is_at(path, error)) {
+    case AtPath::Nothing:
         return true;
-    }
-    if (error) {
+    case AtPath::MustStay:
         return false;
-    }
-    if (fs::is_directory(status)) {
-        error = std::make_error_code(std::errc::is_a_directory);
-        return false;
+    case AtPath::File:
+        break;
     }
     return platform::remove_file(path, error);
 }
