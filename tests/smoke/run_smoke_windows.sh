@@ -49,6 +49,15 @@ cp -r "$modules" "$dir/Modules"
 changed="Smoke – změněný překlad ve Windows"
 "$overlay_tool" write "$dir/user_translations_dlc.dat" "$key" "$changed"
 cp "$dir/user_translations_dlc.dat" "$work/overlay.before"
+# A few rows checked, so the screenshot shows their marks; the review file is written back.
+python3 - "$table" "$dir/user_review_dlc.txt" <<'PY'
+import csv, sys
+with open(sys.argv[1], encoding="utf-8-sig", newline="") as table:
+    keys = [row["Key"] for row in csv.DictReader(table)][:6]
+with open(sys.argv[2], "w", encoding="utf-8", newline="\n") as review:
+    review.writelines(key + "\n" for key in sorted(keys))
+PY
+cp "$dir/user_review_dlc.txt" "$work/review.before"
 
 # What the Linux build writes for the same input, with the line ends of a Windows rewrite.
 "$headless" export "$modules" "$work/expected" "$table" "$work/overlay.before" >"$work/linux.out"
@@ -111,6 +120,8 @@ cmp -s "$overlay" "$work/overlay.linux" || fail "the saved overlay differs from 
 "$headless" rows "$table" "$overlay" >"$work/rows.windows"
 cmp -s "$work/rows.linux" "$work/rows.windows" || fail "the Linux build reads other rows back"
 grep -qF "$changed" "$work/rows.windows" || fail "the edit is not among the rows read back"
+cmp -s "$dir/user_review_dlc.txt" "$work/review.before" ||
+    fail "the checked rows were not written back as they were"
 echo "ok: the overlay saved on close is the Linux build's, and gives it the same rows"
 
 # A close request while the export copies a big tree (twenty thousand small files): the window
