@@ -2,6 +2,7 @@
 #include "ui/translation_tool.h"
 
 #include "data/atomic_file.h"
+#include "data/czech.h"
 #include "data/markup.h"
 #include "data/overlay.h"
 #include "data/replace.h"
@@ -65,6 +66,7 @@ const QString SEARCH_TITLE = QStringLiteral("Hledat");
 const QString NOTHING_FOUND = QStringLiteral("Nic dalšího nenalezeno.");
 const QString REVIEW_TITLE = QStringLiteral("Kontrola");
 const QString NO_PROBLEM = QStringLiteral("Žádný překlad nemá chybu ani varování.");
+const QString EXPORT_QUESTION_TITLE = QStringLiteral("Pozor");
 const QString ALL_CHECKED = QStringLiteral("Všechny zobrazené překlady jsou zkontrolované.");
 const QString KEYS_TITLE = QStringLiteral("Klávesové zkratky");
 const QString KEYS_TEXT =
@@ -112,6 +114,12 @@ const QString HELP_TEXT = QStringLiteral(
 
 QString to_qstring(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString export_with_errors_question(std::size_t errors) {
+    return QStringLiteral("Některé překlady (%1) mají chybu ve značkách a hra je může zobrazit "
+                          "špatně. Přesto exportovat?")
+        .arg(QString::fromStdString(czech_number(errors)));
 }
 
 QString save_failure_text(const QString& file_name, const std::string& reason) {
@@ -627,6 +635,13 @@ void TranslationTool::show_help() {
 }
 
 void TranslationTool::on_export() {
+    // Asked before anything is written: "Ne" leaves the overlay and Modules_new as they were.
+    if (const std::size_t errors = row_status->counts().errors;
+        errors > 0 &&
+        !boxes.ask_yes_no(this, EXPORT_QUESTION_TITLE, export_with_errors_question(errors),
+                          MessageBoxes::Default::No)) {
+        return;
+    }
     export_modules();
     if (close_after_export) {
         on_close();

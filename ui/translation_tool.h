@@ -91,6 +91,7 @@ public:
     void on_search_previous();
     void on_reset_original();
     void show_help();
+    // When some translations have broken markup, asks first whether to export them so.
     void on_export();
     // Ctrl+H: the dialog "Nahradit v překladech"; "Nahradit vše" runs replace_all.
     void on_replace();
