@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QStringList>
 #include <algorithm>
+#include <ranges>
 #include <string_view>
 
 namespace quorvane {
@@ -127,6 +128,10 @@ QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role
     return {};
 }
 
+Qt::ItemFlags RowModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? CELL_FLAGS : Qt::NoItemFlags;
+}
+
 QVariant RowModel::translation_colour(const TranslationRow& row, std::size_t position) const {
     if (!row_markup_problems(row).empty()) {
         return QBrush(MARKUP_PROBLEM_TEXT);
@@ -184,9 +189,10 @@ void RowModel::rows_changed(const RowStep& step, bool whole_table) {
         return;
     }
     if (!step.empty()) {
-        const auto [first, last] = std::ranges::minmax(step.redo, {}, &RowEdit::row);
-        rows = rows ? RowRange{std::min(rows->first, first.row), std::max(rows->second, last.row)}
-                    : RowRange{first.row, last.row};
+        const auto [first, last] =
+            std::ranges::minmax(step.redo | std::views::transform(&RowEdit::row));
+        rows = rows ? RowRange{std::min(rows->first, first), std::max(rows->second, last)}
+                    : RowRange{first, last};
     }
     if (rows) {
         announce(*rows);

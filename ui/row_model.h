@@ -28,6 +28,9 @@ class RowModel : public QAbstractTableModel, private StateObserver, private RowS
 public:
     enum class Column { Original = 0, Translation = 1 };
     static constexpr int COLUMN_COUNT = 2;
+    // Every cell's: selectable, never edited in place, without children.
+    static constexpr Qt::ItemFlags CELL_FLAGS =
+        Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     static const QColor MARKUP_PROBLEM_TEXT;
     static const QColor EDITED_TEXT;
 
@@ -43,6 +46,7 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     QModelIndex index_of(std::size_t row, Column column) const;
 

@@ -244,6 +244,7 @@ protected:
             EXPECT_EQ(filter.index(position, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
                       QColor(position % 2 == 0 ? "#f1f1f1" : "#ffffff"))
                 << "the stripes follow the shown position";
+            EXPECT_EQ(filter.flags(filter.index(position, 1)), source.flags());
             rows.push_back(static_cast<std::size_t>(source.row()));
         }
         return rows;
