@@ -41,8 +41,11 @@ bool filter_shows(RowFilter filter, const RowFacts& facts) {
     return true;
 }
 
-RowStatus::RowStatus(WorkingState& state, WarningCheck warning)
-    : state_(state), warning_(std::move(warning)) {
+RowStatus::RowStatus(WorkingState& state, Warnings warnings) : state_(state) {
+    if (warnings == Warnings::On) {
+        groups_.emplace(state_.rows());
+        own_warning_.resize(state_.size());
+    }
     facts_.reserve(state_.size());
     for (std::size_t row = 0; row < state_.size(); ++row) {
         facts_.push_back(read_facts(row));
@@ -73,10 +76,26 @@ std::vector<std::size_t> RowStatus::shown_rows(RowFilter filter) const {
     return shown;
 }
 
-RowFacts RowStatus::read_facts(std::size_t row) const {
+RowFacts RowStatus::read_facts(std::size_t row) {
     const TranslationRow& translation = state_.rows()[row];
+    if (groups_) {
+        own_warning_[row] = has_row_warnings(translation, 0);
+    }
     return {state_.is_changed(row), state_.is_checked(row),
-            !row_markup_problems(translation).empty(), warning_ && warning_(row)};
+            !row_markup_problems(translation).empty(), has_warning(row)};
+}
+
+// As has_row_warnings with the grouping's count: Inconsistent is the last warning looked for, and
+// a row without a translation has no others.
+bool RowStatus::has_warning(std::size_t row) const {
+    return groups_ && (own_warning_[row] || groups_->others_translated_differently(row) > 0);
+}
+
+RowWarnings RowStatus::open_warnings(std::size_t row) const {
+    if (!groups_ || state_.is_checked(row)) {
+        return {};
+    }
+    return row_warnings(state_.rows()[row], groups_->others_translated_differently(row));
 }
 
 bool RowStatus::set_facts(std::size_t row, const RowFacts& facts) {
@@ -90,6 +109,18 @@ bool RowStatus::set_facts(std::size_t row, const RowFacts& facts) {
 }
 
 void RowStatus::rows_changed(const RowStep& step, bool whole_table) {
+    std::vector<std::size_t> text_rows;
+    for (const RowEdit& edit : step.redo) {
+        if (edit.target) {
+            text_rows.push_back(edit.row);
+        }
+    }
+    // The grouping first: the facts read what it tells. A row listed twice reads its last text.
+    if (groups_) {
+        for (const std::size_t row : text_rows) {
+            groups_->update(row, state_.rows()[row].Target);
+        }
+    }
     std::vector<std::size_t> changed;
     for (const RowEdit& edit : step.redo) {
         RowFacts facts = facts_[edit.row];
@@ -104,7 +135,32 @@ void RowStatus::rows_changed(const RowStep& step, bool whole_table) {
             changed.push_back(edit.row);
         }
     }
+    if (groups_) {
+        refresh_groups_of(text_rows, changed);
+    }
     tell(changed, whole_table);
+}
+
+void RowStatus::refresh_groups_of(std::span<const std::size_t> text_rows,
+                                  std::vector<std::size_t>& changed) {
+    // Each group once, however many of its rows changed: the reset changes them all.
+    std::vector<std::uint32_t> groups;
+    for (const std::size_t row : text_rows) {
+        if (const auto rows = groups_->rows_sharing_original(row); !rows.empty()) {
+            groups.push_back(rows.front());
+        }
+    }
+    std::ranges::sort(groups);
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    for (const std::uint32_t first : groups) {
+        for (const std::uint32_t row : groups_->rows_sharing_original(first)) {
+            RowFacts facts = facts_[row];
+            facts.warning = has_warning(row);
+            if (set_facts(row, facts)) {
+                changed.push_back(row);
+            }
+        }
+    }
 }
 
 void RowStatus::refresh(std::span<const std::size_t> rows) {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "warnings.h"
 #include "working_state.h"
 
 #include <cstddef>
-#include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -41,8 +42,8 @@ enum class RowFilter { All, Unchecked, Changed, Problems, Checked };
 // Whether the filter shows a row with these facts.
 bool filter_shows(RowFilter filter, const RowFacts& facts);
 
-// Whether a row's translation has a warning; asked whenever the row's text changes.
-using WarningCheck = std::function<bool(std::size_t row)>;
+// Whether RowStatus checks the rows for warnings (data/warnings).
+enum class Warnings { Off, On };
 
 class RowStatusObserver {
 public:
@@ -53,13 +54,15 @@ public:
 };
 
 // The facts of every row and their counts, kept up to date as an observer of the state: a change
-// of k rows costs O(k). Observers that read the facts when the state tells them of a change
-// (the table's model) must be added to the state after this.
+// of k rows costs O(k), and with warnings also the rows that share their originals (whose
+// Inconsistent warning a new translation can give or take), at O(1) each. Observers that read
+// the facts when the state tells them of a change (the table's model) must be added to the state
+// after this.
 class RowStatus : private StateObserver {
 public:
-    // Reads every row once. Without a warning check no row has a warning, and nobody should
-    // speak of them (see checks_warnings).
-    explicit RowStatus(WorkingState& state, WarningCheck warning = {});
+    // Reads every row once, and with warnings groups the rows by original. Without warnings no
+    // row has one, and nobody should speak of them (see checks_warnings).
+    explicit RowStatus(WorkingState& state, Warnings warnings = Warnings::Off);
     ~RowStatus() override;
     RowStatus(const RowStatus&) = delete;
     RowStatus& operator=(const RowStatus&) = delete;
@@ -71,9 +74,13 @@ public:
     }
     // The rows the filter shows, ascending.
     std::vector<std::size_t> shown_rows(RowFilter filter) const;
-    bool checks_warnings() const { return static_cast<bool>(warning_); }
+    bool checks_warnings() const { return groups_.has_value(); }
 
-    // Reads these rows' facts again, for a warning that another row's change may have changed.
+    // The warnings the row shows: none when it is checked, or without warnings. Found afresh,
+    // for a tooltip.
+    RowWarnings open_warnings(std::size_t row) const;
+
+    // Reads these rows' facts again.
     void refresh(std::span<const std::size_t> rows);
 
     void add_observer(RowStatusObserver& observer);
@@ -81,13 +88,22 @@ public:
 
 private:
     void rows_changed(const RowStep& step, bool whole_table) override;
-    RowFacts read_facts(std::size_t row) const;
+    // Reads the row's texts, as after a change of its translation.
+    RowFacts read_facts(std::size_t row);
+    // From the row's own warnings as last read and what the grouping tells now.
+    bool has_warning(std::size_t row) const;
+    // Gives the rows sharing an original with any of these rows their facts as the grouping now
+    // tells, adding those whose facts changed.
+    void refresh_groups_of(std::span<const std::size_t> text_rows,
+                           std::vector<std::size_t>& changed);
     // Sets a row's facts and its share of the counts; true when they changed.
     bool set_facts(std::size_t row, const RowFacts& facts);
     void tell(std::vector<std::size_t>& rows, bool whole_table);
 
-    WorkingState& state_; // not owned
-    WarningCheck warning_;
+    WorkingState& state_;                  // not owned
+    std::optional<OriginalGroups> groups_; // with warnings
+    // Per row, with warnings: whether its texts alone give a warning, without the grouping.
+    std::vector<bool> own_warning_;
     std::vector<RowFacts> facts_;
     RowCounts counts_;
     std::vector<RowStatusObserver*> observers_;

@@ -423,6 +423,36 @@ OriginalGroups::OriginalGroups(const Rows& rows)
             first_rows.prefetch(read.hash);
         }
     }
+    list_group_rows();
+}
+
+void OriginalGroups::list_group_rows() {
+    for (const std::uint32_t group : group_of_) {
+        if (group != ALONE) {
+            ++groups_[group].rows_end;
+        }
+    }
+    std::uint32_t begin = 0;
+    for (Group& group : groups_) {
+        const std::uint32_t size = group.rows_end;
+        group.rows_begin = begin;
+        group.rows_end = begin; // filled up to its end below
+        begin += size;
+    }
+    group_rows_.resize(begin);
+    for (std::size_t row = 0; row < group_of_.size(); ++row) {
+        if (group_of_[row] != ALONE) {
+            group_rows_[groups_[group_of_[row]].rows_end++] = static_cast<std::uint32_t>(row);
+        }
+    }
+}
+
+std::span<const std::uint32_t> OriginalGroups::rows_sharing_original(std::size_t row) const {
+    if (group_of_[row] == ALONE) {
+        return {};
+    }
+    const Group& group = groups_[group_of_[row]];
+    return std::span(group_rows_).subspan(group.rows_begin, group.rows_end - group.rows_begin);
 }
 
 std::size_t OriginalGroups::others_translated_differently(std::size_t row) const {

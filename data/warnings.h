@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,13 +89,23 @@ public:
     // The row's Target is now new_target. O(log n).
     void update(std::size_t row, std::string_view new_target);
 
+    // The rows with the row's original, the row among them, ascending; none for a row alone with
+    // it. A change of the row's translation changes what others_translated_differently tells
+    // for these rows and no others. Their first row names the group.
+    std::span<const std::uint32_t> rows_sharing_original(std::size_t row) const;
+
 private:
     using Translations = std::map<std::string, std::size_t, std::less<>>; // text → rows
 
     struct Group {
         std::size_t translated = 0; // its rows that have a translation
         Translations translations;
+        std::uint32_t rows_begin = 0; // its rows in group_rows_
+        std::uint32_t rows_end = 0;
     };
+
+    // Lists each group's rows, in row order, once every row has its group.
+    void list_group_rows();
 
     // The row, which is in a group, has now this translation, read as the checks read it.
     void set_translation(std::size_t row, std::string_view translation);
@@ -104,6 +115,7 @@ private:
     std::vector<std::uint32_t> group_of_;             // per row: index into groups_, or ALONE
     std::vector<Translations::value_type*> entry_of_; // per row: its translation, or null
     std::vector<Group> groups_;
+    std::vector<std::uint32_t> group_rows_; // the rows of each group in turn
 };
 
 } // namespace quorvane

@@ -149,6 +149,13 @@ QVariant FilterModel::data(const QModelIndex& proxy_index, int role) const {
     return QAbstractProxyModel::data(proxy_index, role);
 }
 
+// The RowModel's, the same for every cell. Qt's proxy would map each index to ask for them, and
+// the tree view asks for every row as it lays out the table: a third of the first layout of a
+// table 100 times the real one.
+Qt::ItemFlags FilterModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? RowModel::CELL_FLAGS : Qt::NoItemFlags;
+}
+
 // The columns are the RowModel's own; Qt's proxy would find them through a first row, which an
 // empty filter does not have.
 QVariant FilterModel::headerData(int section, Qt::Orientation orientation, int role) const {

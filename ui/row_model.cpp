@@ -2,11 +2,14 @@
 #include "ui/row_model.h"
 
 #include "data/markup.h"
+#include "data/warnings.h"
 #include "ui/cell_signs.h"
 
 #include <QBrush>
 #include <QColor>
+#include <QStringList>
 #include <algorithm>
+#include <ranges>
 #include <string_view>
 
 namespace quorvane {
@@ -41,8 +44,8 @@ QString problem_line(const MarkupProblem& problem) {
     return token;
 }
 
-// Empty when the markup is sound; the rows are checked as they are drawn, so start-up costs
-// nothing and edits show at once.
+// Empty when the markup is sound; the rows are checked as they are drawn or hovered, so edits
+// show at once.
 QString problems_tooltip(const TranslationRow& row) {
     const MarkupProblems problems = row_markup_problems(row);
     if (problems.empty()) {
@@ -55,17 +58,27 @@ QString problems_tooltip(const TranslationRow& row) {
     return text;
 }
 
+QString warnings_tooltip(const RowWarnings& warnings) {
+    QStringList lines;
+    for (const RowWarning& warning : warnings) {
+        lines.append(QString::fromStdString(warning_line(warning)));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 const QColor RowModel::MARKUP_PROBLEM_TEXT(0xc0, 0x00, 0x00);
 const QColor RowModel::EDITED_TEXT(0x1a, 0x3a, 0x8c);
 
-RowModel::RowModel(WorkingState& state, QObject* parent)
-    : QAbstractTableModel(parent), state_(state) {
+RowModel::RowModel(WorkingState& state, RowStatus& status, QObject* parent)
+    : QAbstractTableModel(parent), state_(state), status_(status) {
     state_.add_observer(*this);
+    status_.add_observer(*this);
 }
 
 RowModel::~RowModel() {
+    status_.remove_observer(*this);
     state_.remove_observer(*this);
 }
 
@@ -90,7 +103,7 @@ QVariant RowModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
         return translation ? translation_colour(row, position) : QVariant();
     case Qt::ToolTipRole:
-        return translation ? QVariant(problems_tooltip(row)) : QVariant();
+        return translation ? QVariant(translation_tooltip(row, position)) : QVariant();
     case Qt::BackgroundRole:
         return row_background(index.row());
     case Qt::TextAlignmentRole:
@@ -115,6 +128,10 @@ QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role
     return {};
 }
 
+Qt::ItemFlags RowModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? CELL_FLAGS : Qt::NoItemFlags;
+}
+
 QVariant RowModel::translation_colour(const TranslationRow& row, std::size_t position) const {
     if (!row_markup_problems(row).empty()) {
         return QBrush(MARKUP_PROBLEM_TEXT);
@@ -125,14 +142,30 @@ QVariant RowModel::translation_colour(const TranslationRow& row, std::size_t pos
     return {};
 }
 
+// The markup's paragraph, then the warnings' (each line as warning_line words it).
+QString RowModel::translation_tooltip(const TranslationRow& row, std::size_t position) const {
+    QStringList paragraphs;
+    for (const QString& paragraph :
+         {problems_tooltip(row), warnings_tooltip(status_.open_warnings(position))}) {
+        if (!paragraph.isEmpty()) {
+            paragraphs.append(paragraph);
+        }
+    }
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
 QBrush RowModel::row_background(int shown_position) {
     return QBrush(shown_position % 2 == 0 ? EVEN_ROW_BACKGROUND : ODD_ROW_BACKGROUND);
 }
 
+// A red row says enough already; a checked one has no open warning.
 CellSigns RowModel::signs(std::size_t position) const {
     CellSigns shown;
-    if (state_.is_checked(position)) {
+    const RowFacts& facts = status_.facts(position);
+    if (facts.checked) {
         shown.append(CellSign::Checked);
+    } else if (facts.open_warning() && !facts.error) {
+        shown.append(CellSign::Warning);
     }
     return shown;
 }
@@ -142,22 +175,49 @@ QModelIndex RowModel::index_of(std::size_t row, Column column) const {
 }
 
 void RowModel::rows_about_to_change(bool whole_table) {
+    changing_ = true;
     if (whole_table) {
         beginResetModel();
     }
 }
 
 void RowModel::rows_changed(const RowStep& step, bool whole_table) {
+    changing_ = false;
+    std::optional<RowRange> rows = std::exchange(told_, std::nullopt);
     if (whole_table) {
         endResetModel();
         return;
     }
     if (!step.empty()) {
-        const auto [first, last] = std::ranges::minmax(step.redo, {}, &RowEdit::row);
-        emit dataChanged(index_of(first.row, Column::Translation),
-                         index_of(last.row, Column::Translation),
-                         {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole, SIGNS_ROLE});
+        const auto [first, last] =
+            std::ranges::minmax(step.redo | std::views::transform(&RowEdit::row));
+        rows = rows ? RowRange{std::min(rows->first, first), std::max(rows->second, last)}
+                    : RowRange{first, last};
     }
+    if (rows) {
+        announce(*rows);
+    }
+}
+
+// The other rows of an original whose warning a change gave or took, and any refresh.
+void RowModel::row_status_changed(std::span<const std::size_t> rows, bool whole_table) {
+    if (whole_table || rows.empty()) {
+        return; // inside the model's reset
+    }
+    const RowRange told{rows.front(), rows.back()};
+    if (!changing_) {
+        announce(told);
+        return;
+    }
+    told_ = told_
+                ? RowRange{std::min(told_->first, told.first), std::max(told_->second, told.second)}
+                : told;
+}
+
+void RowModel::announce(RowRange rows) {
+    emit dataChanged(index_of(rows.first, Column::Translation),
+                     index_of(rows.second, Column::Translation),
+                     {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole, SIGNS_ROLE});
 }
 
 void RowModel::reset_rows() {

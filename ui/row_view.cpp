@@ -234,9 +234,10 @@ bool RowView::viewportEvent(QEvent* event) {
     }
     // Written as escaped rich text: game texts carry tags such as <img src=...> that must show
     // as they are. The problem and sign lines keep their width; a long text comes wrapped.
+    QStringList paragraphs = parts.problems.split(QStringLiteral("\n\n"));
+    paragraphs << wrap_for_tooltip(parts.whole_text, screen()) << parts.signs;
     QString html;
-    for (const QString& part :
-         {parts.problems, wrap_for_tooltip(parts.whole_text, screen()), parts.signs}) {
+    for (const QString& part : paragraphs) {
         if (!part.isEmpty()) {
             html += QStringLiteral("<p style='white-space:pre'>") + part.toHtmlEscaped() +
                     QStringLiteral("</p>");

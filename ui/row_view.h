@@ -31,9 +31,9 @@ public:
     // position where a filter sits between), or none (header, empty area below).
     std::optional<std::size_t> row_at(int viewport_y) const;
 
-    // What hovering the cell shows, in paragraphs: the model's own tooltip (the markup problems
-    // of a translation), the whole text when the cell cuts it off or it has line breaks, and
-    // last a line for each of the cell's signs ("Zkontrolováno").
+    // What hovering the cell shows, in paragraphs: the model's own tooltip (a translation's
+    // markup problems, then its warnings), the whole text when the cell cuts it off or it has
+    // line breaks, and last a line for each of the cell's signs ("Zkontrolováno").
     QString tooltip_text(const QModelIndex& index) const;
 
 signals:
@@ -59,7 +59,7 @@ protected:
 
 private:
     struct TooltipParts {
-        QString problems;   // the model's tooltip
+        QString problems;   // the model's tooltip, its paragraphs apart by a blank line
         QString whole_text; // when the cell shows only part of it
         QString signs;      // one line per sign
     };

@@ -2,6 +2,7 @@
 #include "ui/translation_tool.h"
 
 #include "data/atomic_file.h"
+#include "data/czech.h"
 #include "data/markup.h"
 #include "data/overlay.h"
 #include "data/replace.h"
@@ -63,9 +64,9 @@ const QString RESET_QUESTION = QStringLiteral(
     "Opravdu chceš zahodit své uložené změny a vrátit se k původnímu AI překladu DLC War Sails?");
 const QString SEARCH_TITLE = QStringLiteral("Hledat");
 const QString NOTHING_FOUND = QStringLiteral("Nic dalšího nenalezeno.");
-const QString MARKUP_TITLE = QStringLiteral("Kontrola značek");
-const QString NO_MARKUP_PROBLEM = QStringLiteral("Žádný překlad nemá chybu ve značkách.");
 const QString REVIEW_TITLE = QStringLiteral("Kontrola");
+const QString NO_PROBLEM = QStringLiteral("Žádný překlad nemá chybu ani varování.");
+const QString EXPORT_QUESTION_TITLE = QStringLiteral("Pozor");
 const QString ALL_CHECKED = QStringLiteral("Všechny zobrazené překlady jsou zkontrolované.");
 const QString KEYS_TITLE = QStringLiteral("Klávesové zkratky");
 const QString KEYS_TEXT =
@@ -113,6 +114,12 @@ const QString HELP_TEXT = QStringLiteral(
 
 QString to_qstring(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString export_with_errors_question(std::size_t errors) {
+    return QStringLiteral("Některé překlady (%1) mají chybu ve značkách a hra je může zobrazit "
+                          "špatně. Přesto exportovat?")
+        .arg(QString::fromStdString(czech_number(errors)));
 }
 
 QString save_failure_text(const QString& file_name, const std::string& reason) {
@@ -173,7 +180,7 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
     resize(INITIAL_WIDTH, INITIAL_HEIGHT);
     apply_user_overlay();
     state.add_observer(*this);
-    row_status.emplace(state);
+    row_status.emplace(state, Warnings::On);
     search_text.clear();
     search_pos = 0;
     _create_widgets();
@@ -259,7 +266,7 @@ QWidget* TranslationTool::create_toolbar() {
                QStringLiteral("Hledá od začátku. Nahradit v překladech: Ctrl+H"));
     layout->addSpacing(SEARCH_ITEM_GAP);
     add_button(QStringLiteral("Další"), &TranslationTool::on_search_next,
-               QStringLiteral("Hledá dál. Další chyba ve značkách: F8, předchozí: Shift+F8"));
+               QStringLiteral("Hledá dál. Další chyba nebo varování: F8, předchozí: Shift+F8"));
     layout->addStretch(1);
     add_button(QStringLiteral("Ukončit"), &TranslationTool::on_close);
     return toolbar;
@@ -271,7 +278,7 @@ QWidget* TranslationTool::create_table_area() {
     grid->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
     grid->setSpacing(0);
 
-    model = new RowModel(state, this);
+    model = new RowModel(state, *row_status, this);
     filter_model = new FilterModel(*model, *row_status, this);
     connect(filter_model, &FilterModel::shown_rows_about_to_change, this,
             &TranslationTool::note_selected_row);
@@ -355,8 +362,8 @@ void TranslationTool::create_shortcuts() {
          &TranslationTool::on_redo);
     bind({QKeySequence(Qt::Key_F3)}, &TranslationTool::on_search_next);
     bind({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &TranslationTool::on_search_previous);
-    bind({QKeySequence(Qt::Key_F8)}, &TranslationTool::on_next_markup_problem);
-    bind({QKeySequence(Qt::SHIFT | Qt::Key_F8)}, &TranslationTool::on_previous_markup_problem);
+    bind({QKeySequence(Qt::Key_F8)}, &TranslationTool::on_next_problem);
+    bind({QKeySequence(Qt::SHIFT | Qt::Key_F8)}, &TranslationTool::on_previous_problem);
     bind({QKeySequence(Qt::Key_F1)}, &TranslationTool::show_keys);
 }
 
@@ -628,6 +635,13 @@ void TranslationTool::show_help() {
 }
 
 void TranslationTool::on_export() {
+    // Asked before anything is written: "Ne" leaves the overlay and Modules_new as they were.
+    if (const std::size_t errors = row_status->counts().errors;
+        errors > 0 &&
+        !boxes.ask_yes_no(this, EXPORT_QUESTION_TITLE, export_with_errors_question(errors),
+                          MessageBoxes::Default::No)) {
+        return;
+    }
     export_modules();
     if (close_after_export) {
         on_close();
@@ -761,12 +775,12 @@ void TranslationTool::show_history_step(const HistoryStep& step, const RowChange
     }
 }
 
-void TranslationTool::on_next_markup_problem() {
-    jump_to_markup_problem(false);
+void TranslationTool::on_next_problem() {
+    jump_to_problem(false);
 }
 
-void TranslationTool::on_previous_markup_problem() {
-    jump_to_markup_problem(true);
+void TranslationTool::on_previous_problem() {
+    jump_to_problem(true);
 }
 
 std::optional<std::size_t>
@@ -821,13 +835,16 @@ void TranslationTool::show_keys() {
     boxes.information(this, KEYS_TITLE, KEYS_TEXT);
 }
 
-void TranslationTool::jump_to_markup_problem(bool backwards) {
-    const auto has_problem = [this](std::size_t row) { return row_status->facts(row).error; };
+// The rows "S chybou nebo varováním" shows: a checked row's warnings are no longer open.
+void TranslationTool::jump_to_problem(bool backwards) {
+    const auto has_problem = [this](std::size_t row) {
+        return row_status->shows(RowFilter::Problems, row);
+    };
     if (const auto row = next_shown_row(backwards, has_problem)) {
         select_found_row(*row);
         return;
     }
-    boxes.information(this, MARKUP_TITLE, NO_MARKUP_PROBLEM);
+    boxes.information(this, REVIEW_TITLE, NO_PROBLEM);
 }
 
 // While the export ran, the user's input waited in the queue, and the window manager's close

@@ -91,6 +91,7 @@ public:
     void on_search_previous();
     void on_reset_original();
     void show_help();
+    // When some translations have broken markup, asks first whether to export them so.
     void on_export();
     // Ctrl+H: the dialog "Nahradit v překladech"; "Nahradit vše" runs replace_all.
     void on_replace();
@@ -98,9 +99,10 @@ public:
     // Ctrl+Z, and Ctrl+Y or Ctrl+Shift+Z; in a text field the keys are the field's own.
     void on_undo();
     void on_redo();
-    // F8 and Shift+F8: the next or previous translation whose markup has a problem.
-    void on_next_markup_problem();
-    void on_previous_markup_problem();
+    // F8 and Shift+F8: the next or previous shown translation whose markup has a problem or
+    // that has an open warning.
+    void on_next_problem();
+    void on_previous_problem();
     // Ctrl+Enter on the table: the selected row checked, and on to the next unchecked one.
     void on_check_and_next();
     // Ctrl+Shift+Enter on the table: the selected row's mark on or off, staying there.
@@ -141,7 +143,7 @@ private:
     // key; otherwise the table's history does.
     bool text_field_takes(bool undo) const;
     void count_replace();
-    void jump_to_markup_problem(bool backwards);
+    void jump_to_problem(bool backwards);
     // The next row the table shows after the selected one (before it when backwards) that wanted
     // accepts, wrapping around; every command that moves to "the next such row" asks here. Rows
     // the filter hides are passed over.

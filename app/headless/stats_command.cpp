@@ -57,7 +57,7 @@ int stats_command(Args args) {
     if (!files_readable(state)) {
         return 1;
     }
-    const RowCounts counts = RowStatus(state).counts();
+    const RowCounts counts = RowStatus(state, Warnings::On).counts();
     std::cout << "{\"rows\": " << counts.rows << ", \"changed\": " << counts.changed
               << ", \"checked\": " << counts.checked << ", \"errors\": " << counts.errors
               << ", \"warnings\": " << counts.warnings << "}\n"

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The real window over a table 100 times the real size, on Qt's offscreen platform: a switch of
-// "Zobrazit:", a row that leaves the view under a filter and comes back, and an edit that leaves
-// the shown rows as they are; each until the table is laid out and the window painted again.
+// The real window over a table 100 times the real size, on Qt's offscreen platform: its first
+// paint, a switch of "Zobrazit:", a row that leaves the view under a filter and comes back, and
+// an edit that leaves the shown rows as they are; each until the table is laid out and the window
+// painted again. The window checks the rows' warnings: every edit of this table moves the counts
+// of some 60 000 other rows of its original.
 #include "data/base_table.h"
 #include "generated_table.h"
 #include "ui/message_boxes.h"
@@ -30,17 +32,29 @@ public:
     bool ask_yes_no(QWidget*, const QString&, const QString&, Default) override { return false; }
 };
 
-// Built once: the start takes a second at this size. Its folder is never written to: nothing
-// here closes the window.
+const quorvane::Rows& large_rows() {
+    static const quorvane::Rows rows = quorvane::read_base_table(
+        quorvane::bench::generated_table(quorvane::bench::REAL_TABLE_BYTES * TIMES_REAL));
+    return rows;
+}
+
+SilentBoxes& boxes() {
+    static SilentBoxes silent;
+    return silent;
+}
+
+// Its folder is never written to: nothing here closes a window.
+std::unique_ptr<TranslationTool> new_window() {
+    const std::filesystem::path nowhere =
+        std::filesystem::temp_directory_path() / "quorvane-filter-bench-nothing-here";
+    return std::make_unique<TranslationTool>(large_rows(), nowhere / "overlay.dat", nowhere,
+                                             boxes());
+}
+
+// Built once: the start takes a second at this size.
 TranslationTool& window() {
-    static SilentBoxes boxes;
     static const std::unique_ptr<TranslationTool> tool = [] {
-        const quorvane::Rows rows = quorvane::read_base_table(
-            quorvane::bench::generated_table(quorvane::bench::REAL_TABLE_BYTES * TIMES_REAL));
-        const std::filesystem::path nowhere =
-            std::filesystem::temp_directory_path() / "quorvane-filter-bench-nothing-here";
-        auto made =
-            std::make_unique<TranslationTool>(rows, nowhere / "overlay.dat", nowhere, boxes);
+        auto made = new_window();
         // Every third row checked, every seventh edited: what each filter shows is scattered.
         quorvane::RowChange change;
         for (std::size_t row = 0; row < made->rows.size(); ++row) {
@@ -70,6 +84,37 @@ void shown(TranslationTool& tool) {
     QCoreApplication::processEvents();
     tool.repaint();
 }
+
+// A window just made, shown: laid out and painted for the first time. Its making (the rows
+// copied, the overlay, the counts with every row's markup and warnings, the grouping) is
+// start-up, not timed here.
+void BM_first_paint(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TranslationTool> tool = new_window();
+        state.ResumeTiming();
+        tool->show();
+        shown(*tool);
+        state.PauseTiming();
+        tool.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(large_rows().size());
+}
+BENCHMARK(BM_first_paint)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The window's making and its first paint, for the share of start-up at this size.
+void BM_start_and_first_paint(benchmark::State& state) {
+    for (auto _ : state) {
+        std::unique_ptr<TranslationTool> tool = new_window();
+        tool->show();
+        shown(*tool);
+        state.PauseTiming();
+        tool.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_start_and_first_paint)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // From "Vše" to the filter and back: two switches per iteration.
 void BM_switch_filter(benchmark::State& state) {

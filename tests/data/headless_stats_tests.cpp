@@ -25,7 +25,8 @@ const std::string TABLE = "Key,Source,Target\n"
                           "d,Drop anchor,Spustit kotvu\n"
                           "d,Drop anchor,Spustit kotvu\n";
 
-// a edited, b broken by its edit, c mended.
+// a edited (ending in "!" where the original ends in nothing: a warning), b broken by its edit,
+// c mended.
 const std::string OVERLAY_CONTENT =
     obfuscate_bytes("a\tLoď!\nb\tpluje\nc\tZaplať {AMOUNT}\nd\tSpustit kotvu\n");
 // Both rows of d, a, and a key the table lacks; with a byte order mark and CR LF.
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\n"},
         StatsCase{"WithTheOverlay",
                   {"overlay.dat"},
-                  R"({"rows": 5, "changed": 3, "checked": 0, "errors": 1, "warnings": 0})"
+                  R"({"rows": 5, "changed": 3, "checked": 0, "errors": 1, "warnings": 1})"
                   "\n"},
         StatsCase{"WithTheOverlayAndTheReviewFile",
                   {"overlay.dat", "review.txt"},
@@ -94,6 +95,43 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"rows": 5, "changed": 0, "checked": 3, "errors": 1, "warnings": 0})"
                   "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The warnings counted are the rows `warnings` prints: those not checked, the other rows of an
+// original that an edit translates otherwise among them.
+TEST(HeadlessStatsWarnings, AreTheRowsThatWarningsPrints) {
+    TempDir dir;
+    const std::filesystem::path files = dir / "files";
+    write_file(files / "table.csv", "Key,Source,Target\n"
+                                    "k1,Drop anchor,Spustit kotvu\n"
+                                    "k2,Drop anchor,Spustit kotvu\n"
+                                    "k3,Drop anchor,Spustit kotvu\n"
+                                    "k4,Pay 500 denars for 3 ships,Zaplať 500 denárů za 3 lodě\n"
+                                    "k5,Raise the sails!,Napnout plachty!\n"
+                                    "k6,Pay {AMOUNT},Zaplať\n");
+    write_file(files / "overlay.dat",
+               obfuscate_bytes("k1\tZakotvit\nk4\tZaplať 500 denárů za lodě\n"
+                               "k5\tnapnout plachty!\n"));
+    write_file(files / "review.txt", "k2\nk5\n");
+    const std::vector<std::string> inputs = {(files / "table.csv").string(),
+                                             (files / "overlay.dat").string(),
+                                             (files / "review.txt").string()};
+    std::vector<std::string> stats = {"stats"};
+    stats.insert(stats.end(), inputs.begin(), inputs.end());
+    std::vector<std::string> warnings = {"warnings"};
+    warnings.insert(warnings.end(), inputs.begin(), inputs.end());
+
+    const testing::ProgramRun counted =
+        testing::run_program(testing::headless_program(), stats, dir.path());
+    EXPECT_EQ(counted.exit_code, 0) << counted.err;
+    EXPECT_EQ(counted.out, R"({"rows": 6, "changed": 3, "checked": 2, "errors": 1, "warnings": 3})"
+                           "\n");
+    const testing::ProgramRun listed =
+        testing::run_program(testing::headless_program(), warnings, dir.path());
+    EXPECT_EQ(listed.exit_code, 3) << listed.err;
+    EXPECT_EQ(listed.out, "{\"Key\": \"k1\", \"Warnings\": [[\"inconsistent\", 2]]}\n"
+                          "{\"Key\": \"k3\", \"Warnings\": [[\"inconsistent\", 1]]}\n"
+                          "{\"Key\": \"k4\", \"Warnings\": [[\"numbers\", [\"3\"], []]]}\n");
+}
 
 struct StatsFailure {
     const char* name;

@@ -34,18 +34,6 @@ const Rows BASE = {
     {"k::3", "Drop anchor", "Spustit kotvu"}, // a key twice, as the real table has
 };
 
-// A warning on every translation that holds "??", a stand-in for the real checks.
-class Warned {
-public:
-    explicit Warned(const WorkingState& state) : state_(state) {}
-    bool operator()(std::size_t row) const {
-        return state_.rows()[row].Target.view().find("??") != std::string_view::npos;
-    }
-
-private:
-    const WorkingState& state_;
-};
-
 struct CountCase {
     const char* name;
     std::function<void(WorkingState&)> commands;
@@ -57,11 +45,11 @@ class RowStatusCounts : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(RowStatusCounts, FollowEveryChangeAsAFreshCountWould) {
     WorkingState state(BASE);
-    RowStatus status(state, Warned(state));
+    RowStatus status(state, Warnings::On);
     ASSERT_EQ(status.counts(), (RowCounts{5, 0, 0, 1, 0}));
     GetParam().commands(state);
     EXPECT_EQ(status.counts(), GetParam().counts);
-    const RowStatus fresh(state, Warned(state));
+    const RowStatus fresh(state, Warnings::On);
     EXPECT_EQ(fresh.counts(), GetParam().counts) << "the case's own numbers are wrong";
     for (std::size_t row = 0; row < state.size(); ++row) {
         EXPECT_EQ(status.facts(row), fresh.facts(row)) << "row " << row;
@@ -92,11 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     s.change({{0, std::nullopt, false}});
                                 },
                                 {5, 0, 1, 1, 0}},
+                      // Row 4 now translates row 3's original otherwise.
                       CountCase{"EditAndMarkInOneStep",
                                 [](WorkingState& s) {
                                     s.change({{3, "Zakotvit", true}});
                                 },
-                                {5, 1, 1, 1, 0}},
+                                {5, 1, 1, 1, 1}},
                       CountCase{"ARowListedTwice",
                                 [](WorkingState& s) {
                                     s.change({{1, "pluje"}, {1, std::nullopt, true}});
@@ -104,10 +93,38 @@ INSTANTIATE_TEST_SUITE_P(
                                 {5, 1, 1, 2, 0}},
                       CountCase{"WarningCountsUntilTheRowIsChecked",
                                 [](WorkingState& s) {
-                                    s.change({{0, "Loď??"}, {3, "Kotva??"}});
-                                    s.change({{3, std::nullopt, true}});
+                                    s.change({{0, "Loď??"}, {1, "{HERO.NAME} pluje??"}});
+                                    s.change({{1, std::nullopt, true}});
                                 },
                                 {5, 2, 1, 1, 1}},
+                      CountCase{"AGroupThatSplitsWarnsInBothRows",
+                                [](WorkingState& s) {
+                                    s.change({{3, "Zakotvit"}});
+                                },
+                                {5, 1, 0, 1, 2}},
+                      CountCase{"AndAgreesAgain",
+                                [](WorkingState& s) {
+                                    s.change({{3, "Zakotvit"}});
+                                    s.change({{4, "Zakotvit"}});
+                                },
+                                {5, 2, 0, 1, 0}},
+                      CountCase{"ARowOfTheGroupWithoutTranslation",
+                                [](WorkingState& s) {
+                                    s.change({{3, "Zakotvit"}});
+                                    s.change({{4, " "}});
+                                },
+                                {5, 2, 0, 1, 1}},
+                      CountCase{"TheLastOfTwoTextsOfARowInOneStep",
+                                [](WorkingState& s) {
+                                    s.change({{3, "Zakotvit"}, {3, "Spustit kotvu"}});
+                                },
+                                {5, 0, 0, 1, 0}},
+                      CountCase{"UndoOfTheSplit",
+                                [](WorkingState& s) {
+                                    s.change({{3, "Zakotvit"}});
+                                    s.undo();
+                                },
+                                {5, 0, 0, 1, 0}},
                       CountCase{
                           "ReplaceAll",
                           [](WorkingState& s) {
@@ -116,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {5, 4, 0, 1, 0}},
                       CountCase{"ResetTakesEditsAndMarks",
                                 [](WorkingState& s) {
-                                    s.change({{0, "Loď??", true}, {1, "pluje"}});
+                                    s.change({{0, "Loď??", true}, {1, "pluje"}, {3, "Zakotvit"}});
                                     s.reset();
                                 },
                                 {5, 0, 0, 1, 0}},
@@ -151,7 +168,7 @@ TEST(RowStatus, CountsWhatTheFilesBringAtStart) {
     const RowStatus status(state);
     EXPECT_EQ(status.counts(), (RowCounts{5, 2, 2, 2, 0}));
     EXPECT_FALSE(status.checks_warnings());
-    EXPECT_TRUE(RowStatus(state, Warned(state)).checks_warnings());
+    EXPECT_TRUE(RowStatus(state, Warnings::On).checks_warnings());
 }
 
 // What the observers hear: each row whose facts changed, once and in order, and nothing for a
@@ -180,6 +197,51 @@ TEST(RowStatus, TellsTheRowsWhoseFactsChanged) {
     state.undo();
     EXPECT_EQ(heard.rows, (std::vector<std::vector<std::size_t>>{{0, 3}, {1}, {0, 1, 3}}));
     EXPECT_EQ(heard.whole, (std::vector<bool>{false, false, true}));
+}
+
+// A new translation gives or takes the Inconsistent warning of the other rows of its original:
+// they are heard of too, and only those whose facts changed.
+TEST(RowStatus, TellsTheOtherRowsOfAnOriginalWhoseWarningChanged) {
+    Rows rows = copy_rows(BASE);
+    rows.push_back({"k::5", "Drop anchor", "Spustit kotvu"});
+    WorkingState state(rows);
+    RowStatus status(state, Warnings::On);
+    Heard heard;
+    status.add_observer(heard);
+    state.change({{3, "Zakotvit"}});
+    state.change({{4, "Zakotvit"}});    // row 5 warns still, against two rows now
+    state.change({{5, "Zakotvit"}});    // the three agree
+    state.change({{0, "Loď na moři"}}); // alone with its original
+    state.undo();
+    state.change({{4, std::nullopt, true}, {3, "Kotvit"}}); // row 4 warns, but is checked
+    EXPECT_EQ(heard.rows, (std::vector<std::vector<std::size_t>>{
+                              {3, 4, 5}, {4}, {3, 4, 5}, {0}, {0}, {3, 4, 5}}));
+    EXPECT_EQ(status.counts().warnings, 2U) << "rows 3 and 5";
+    EXPECT_TRUE(status.facts(4).warning);
+    EXPECT_FALSE(status.facts(4).open_warning());
+}
+
+// What a tooltip lists: the row's warnings with the grouping's count, none for a checked row.
+TEST(RowStatus, OpenWarningsAreTheRowsOwnUnlessChecked) {
+    Rows rows = copy_rows(BASE);
+    rows.push_back({"k::5", "Drop anchor", "Spustit kotvu"});
+    WorkingState state(rows);
+    const RowStatus status(state, Warnings::On);
+    const RowStatus without(state);
+    state.change({{3, "Zakotvit?"}, {4, "Kotvit"}});
+    EXPECT_EQ(status.open_warnings(3),
+              (RowWarnings{{.kind = RowWarning::Kind::End,
+                            .source_end = EndClass::None,
+                            .target_end = EndClass::Question},
+                           {.kind = RowWarning::Kind::Inconsistent, .others = 2}}));
+    EXPECT_EQ(status.open_warnings(5),
+              (RowWarnings{{.kind = RowWarning::Kind::Inconsistent, .others = 2}}));
+    EXPECT_EQ(status.open_warnings(0), RowWarnings{});
+    state.change({{3, std::nullopt, true}});
+    EXPECT_EQ(status.open_warnings(3), RowWarnings{});
+    EXPECT_TRUE(status.facts(3).warning);
+    EXPECT_EQ(without.open_warnings(5), RowWarnings{});
+    EXPECT_FALSE(without.facts(5).warning);
 }
 
 // The filter, for every kind of row.

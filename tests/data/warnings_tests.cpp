@@ -286,6 +286,29 @@ TEST_F(OriginalGroupsUpdate, FollowsEveryChangeAsAFreshBuildWouldTell) {
     EXPECT_EQ(counts(groups, rows.size()), (std::vector<std::size_t>{0, 0, 1, 0, 1, 0, 0, 0}));
 }
 
+// The rows whose count a change of one row can move: those of its original, read as the checks
+// read it, itself among them; none for a row alone with its original. Translations never move a
+// row to another group.
+TEST_F(OriginalGroupsUpdate, ListsTheRowsOfEachOriginal) {
+    OriginalGroups groups(rows);
+    const auto rows_of = [&](std::size_t row) {
+        const auto span = groups.rows_sharing_original(row);
+        return std::vector<std::size_t>(span.begin(), span.end());
+    };
+    const std::vector<std::vector<std::size_t>> expected = {
+        {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {},
+        {6, 7},          {6, 7}};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        EXPECT_EQ(rows_of(row), expected[row]) << "row " << row;
+    }
+    groups.update(0, "");
+    groups.update(6, "Galeona");
+    groups.update(5, "Dromóna");
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        EXPECT_EQ(rows_of(row), expected[row]) << "row " << row << " after the changes";
+    }
+}
+
 // Plain texts, where reading as the checks do changes nothing: every pair of rows counted.
 std::vector<std::size_t> counted_pair_by_pair(const Rows& rows) {
     std::vector<std::size_t> others(rows.size(), 0);
@@ -311,6 +334,18 @@ TEST_F(OriginalGroupsUpdate, AgreesWithCountingPairByPairInALargerTable) {
     }
     OriginalGroups groups(large);
     EXPECT_EQ(counts(groups, large.size()), counted_pair_by_pair(large));
+    for (std::size_t row = 0; row < large.size(); ++row) {
+        std::vector<std::size_t> same;
+        for (std::size_t other = 0; other < large.size(); ++other) {
+            if (large[other].Source == large[row].Source.view()) {
+                same.push_back(other);
+            }
+        }
+        const auto listed = groups.rows_sharing_original(row);
+        EXPECT_EQ(std::vector<std::size_t>(listed.begin(), listed.end()),
+                  same.size() > 1 ? same : std::vector<std::size_t>{})
+            << "row " << row;
+    }
     for (std::size_t step = 0; step < 200; ++step) {
         const std::size_t row = (step * 37) % large.size();
         large[row].Target = translations[(step * 7 + 3) % 5];

@@ -5,8 +5,9 @@
 # manager sends, and checks the overlay file afterwards:
 #   an overlay whose row differs from the base table   -> rewritten with a line for every row
 #   an overlay whose row equals the base table         -> deleted
-# and, for a close request while an export copies thirty thousand files, that the program ends
-# after the export's summary box, with the overlay saved;
+# and, for a close request while an export copies thirty thousand files (after "Ano" to its
+# question about the table's broken markup), that the program ends after the export's summary
+# box, with the overlay saved;
 # and, given a SESSION_MANAGER program, that an edit is saved when the session ends.
 # usage: run_smoke.sh QUORVANE SEND_CLOSE_REQUEST OVERLAY_TOOL BASE_TABLE.csv MODULES OUT_DIR
 #                     [SESSION_MANAGER]
@@ -101,6 +102,16 @@ run_case equal "$base_target"
 [ ! -e "$work/equal/user_translations_dlc.dat" ] || fail "equal: the overlay file was kept"
 echo "ok: overlay equal to the base table deleted"
 
+# answer_box TITLE KEY...: waits for the message box of that title, gives it the keys.
+answer_box() {
+    local title="$1" box
+    shift
+    box="$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1)" ||
+        return 1
+    xdotool windowfocus --sync "$box"
+    xdotool key "$@"
+}
+
 # A close request while the export copies a big tree: the window closes once the export and
 # its summary box are done, and the overlay is saved on the way out.
 # make_big_modules DIR: Modules with tens of thousands of small files, so the copy runs a while.
@@ -123,8 +134,11 @@ cp "$table" "$dir/naval_dlc_export.csv"
 app_pid=$!
 window="$(timeout 60 xdotool search --sync --onlyvisible --name '^Quorvane' | head -n1)" ||
     fail "close_during_export: no window appeared"
-# "Export překladu" is the first toolbar button, at the window's top left corner.
+# "Export překladu" is the first toolbar button, at the window's top left corner. The table has
+# rows with broken markup, so the export asks first; Tab takes the focus from the default "Ne" to
+# "Ano".
 xdotool mousemove --window "$window" 40 16 click 1
+answer_box "Pozor" Tab Return || fail "close_during_export: no question about the broken rows"
 timeout 60 xdotool search --sync --onlyvisible --name '^Export překladu$' >/dev/null ||
     fail "close_during_export: no progress window"
 "$send_close" "$window" || fail "close_during_export: could not send the close request"
@@ -150,16 +164,6 @@ overlay="$dir/user_translations_dlc.dat"
 [ "$("$overlay_tool" count "$overlay")" -gt 1 ] || fail "close_during_export: overlay not saved"
 [ -f "$dir/Modules_new/Many/100/300" ] || fail "close_during_export: the copy is incomplete"
 echo "ok: a close request during the export closes the window after its summary"
-
-# answer_box TITLE KEY...: waits for the message box of that title, gives it the keys.
-answer_box() {
-    local title="$1" box
-    shift
-    box="$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1)" ||
-        return 1
-    xdotool windowfocus --sync "$box"
-    xdotool key "$@"
-}
 
 # start_in DIR NAME: starts the program in DIR and sets app_pid and window.
 start_in() {

@@ -86,8 +86,18 @@ convert "$out/screenshot-windows-full.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" 
     "$out/screenshot-windows.png"
 echo "screenshot: $out/screenshot-windows.png"
 
-# "Export překladu" is the first toolbar button: 5 px from the window's top left corner.
+# box_key TITLE KEY...: waits for the message box of that title and gives it the keys.
+box_key() {
+    local box
+    box="$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1)" || return 1
+    xdotool key --window "$box" "${@:2}" 2>/dev/null # its focus warning under Xvfb
+}
+
+# "Export překladu" is the first toolbar button: 5 px from the window's top left corner. The
+# built-in table has rows with broken markup, so the export asks first; Tab takes the focus from
+# the default "Ne" to "Ano".
 xdotool mousemove --window "$window" 40 16 click 1
+box_key "Pozor" Tab Return || fail "no question about the broken rows"
 summary="$(timeout 120 xdotool search --sync --onlyvisible --name '^Import dokon' | head -n1)" ||
     fail "no summary after the export"
 xdotool key --window "$summary" Return 2>/dev/null # its focus warning under Xvfb
@@ -142,6 +152,7 @@ window="$(timeout 300 xdotool search --sync --onlyvisible --name "^Quorvane" | h
     fail "close_during_export: no window appeared"
 sleep 2 # the first paint
 xdotool mousemove --window "$window" 40 16 click 1
+box_key "Pozor" Tab Return || fail "close_during_export: no question about the broken rows"
 progress="$(timeout 60 xdotool search --sync --onlyvisible --name '^Export překladu$' |
     head -n1)" || fail "close_during_export: no progress window"
 # picture_of_progress FILE: the progress window's pixels as the screen shows them.
@@ -213,13 +224,6 @@ app_pid=""
 grep -qx '[0-9]* original' "$work/session.changed" && [ "$(wc -l <"$work/session.changed")" -eq 1 ] ||
     fail "session end: the saved overlay is not the one edit: $(head -c 500 "$work/session.changed")"
 echo "ok: the edit is saved when the session ends"
-
-# box_key TITLE KEY: waits for the message box of that title and gives it the key.
-box_key() {
-    local box
-    box="$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1)" || return 1
-    xdotool key --window "$box" "$2" 2>/dev/null # its focus warning under Xvfb
-}
 
 # start_in DIR NAME: starts quorvane.exe in DIR; sets app_pid and window.
 start_in() {

@@ -373,8 +373,8 @@ TEST_F(BulkEditTest, F8GoesToTheNextBrokenMarkupAndWraps) {
     key(Qt::Key_F8);
     ASSERT_EQ(boxes.shown.size(), 1U);
     EXPECT_EQ(boxes.shown[0].kind, "information");
-    EXPECT_EQ(boxes.shown[0].title, "Kontrola značek");
-    EXPECT_EQ(boxes.shown[0].text, "Žádný překlad nemá chybu ve značkách.");
+    EXPECT_EQ(boxes.shown[0].title, "Kontrola");
+    EXPECT_EQ(boxes.shown[0].text, "Žádný překlad nemá chybu ani varování.");
 }
 
 TEST_F(BulkEditTest, ShiftF8WithNothingSelectedStartsFromTheBottom) {

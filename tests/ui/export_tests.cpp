@@ -137,6 +137,81 @@ TEST_F(ExportTest, FreshCopyIsRewrittenAndSummarised) {
         "Vytáhnout plachty");
 }
 
+// Two rows whose markup the game may show wrongly: the export asks first, "Ne" the default.
+Rows broken_export_rows() {
+    Rows rows = export_rows();
+    rows[0] = {std::string(STRINGS_XML) + "::1", "Ship ahoy {SHIP}", "Loď na obzoru"};
+    rows[2] = {"Other/de/x.xml::9", "Unused {A}", "Nepoužito {B}"};
+    return rows;
+}
+
+const QString BROKEN_QUESTION = QString::fromUtf8(
+    "Některé překlady (2) mají chybu ve značkách a hra je může zobrazit špatně. Přesto "
+    "exportovat?");
+
+// "Ne" stops the export before anything is written: no Modules_new, the overlay and the review
+// file as the last run left them.
+TEST_F(ExportTest, BrokenMarkupAnsweredNoWritesNothing) {
+    make_modules();
+    Rows earlier = broken_export_rows();
+    earlier[1].Target = "Vytáhnout plachty";
+    write_file(overlay_path(), encode_overlay(earlier));
+    const std::string overlay_before = read_file(overlay_path());
+    open(broken_export_rows());
+    tool->update_translation(1, "Napnout plachty!");
+    tool->state.change({{1, std::nullopt, true}});
+    boxes.answers = {false};
+    press("Export překladu");
+    expect_only_box("question", "Pozor", BROKEN_QUESTION);
+    EXPECT_FALSE(boxes.shown[0].yes_is_default);
+    EXPECT_FALSE(fs::exists(modules_new()));
+    EXPECT_EQ(watcher.shown, 0);
+    EXPECT_EQ(read_file(overlay_path()), overlay_before);
+    EXPECT_FALSE(fs::exists(dir / "user_review_dlc.txt"));
+    EXPECT_FALSE(tool->export_running());
+}
+
+TEST_F(ExportTest, BrokenMarkupAnsweredYesExportsAsEver) {
+    make_modules();
+    open(broken_export_rows());
+    tool->update_translation(1, "Vytáhnout plachty");
+    boxes.answers = {true};
+    press("Export překladu");
+    ASSERT_EQ(boxes.shown.size(), 2U);
+    EXPECT_EQ(boxes.shown[0].title, "Pozor");
+    EXPECT_EQ(boxes.shown[0].text, BROKEN_QUESTION);
+    EXPECT_FALSE(boxes.shown[0].progress_visible) << "asked before the export begins";
+    EXPECT_EQ(boxes.shown[1].title, "Import dokončen");
+    EXPECT_EQ(boxes.shown[1].text, "Upraveno souborů: 1\nCelkem přepsáno řetězců: 2");
+    EXPECT_NE(rewritten().find("text=\"Loď na obzoru\""), std::string::npos);
+    EXPECT_NE(rewritten().find("text=\"Vytáhnout plachty\""), std::string::npos);
+    EXPECT_EQ(
+        decode_overlay_to_dict(read_file(overlay_path())).at(std::string(STRINGS_XML) + "::2"),
+        "Vytáhnout plachty");
+}
+
+// The question counts the rows as they are now: mended rows ask nothing, and a row broken by an
+// edit asks.
+TEST_F(ExportTest, TheQuestionFollowsTheEdits) {
+    make_modules();
+    open(broken_export_rows());
+    tool->update_translation(0, "Loď na obzoru {SHIP}");
+    tool->update_translation(2, "Nepoužito {A}");
+    press("Export překladu");
+    expect_only_box("information", "Import dokončen",
+                    "Upraveno souborů: 1\nCelkem přepsáno řetězců: 2");
+
+    tool->update_translation(0, "Loď na obzoru");
+    boxes.shown.clear();
+    boxes.answers = {true, false}; // export anyway, but do not reuse Modules_new
+    press("Export překladu");
+    ASSERT_EQ(boxes.shown.size(), 2U);
+    EXPECT_EQ(boxes.shown[0].text,
+              QString::fromUtf8("Některé překlady (1) mají chybu ve značkách a hra je může "
+                                "zobrazit špatně. Přesto exportovat?"));
+    EXPECT_EQ(boxes.shown[1].text, REUSE_QUESTION);
+}
+
 TEST_F(ExportTest, WindowStaysOpenAfterAnExportWithoutACloseRequest) {
     make_modules();
     open(export_rows());

@@ -96,8 +96,10 @@ TEST_F(MarkupWindowTest, TooltipsShowWholeTextsThatTheCellCutsOrBreaks) {
     EXPECT_EQ(tooltip_of(2, 0), q(std::string(300, 'w')));
     EXPECT_EQ(tooltip_of(2, 1), "");
     EXPECT_EQ(tooltip_of(3, 0), "Two\nlines");
-    EXPECT_EQ(tooltip_of(3, 1),
-              PROBLEMS + "\nnavíc {X} – v originálu není" + "\n\n" + "{X}\nřádky");
+    EXPECT_EQ(tooltip_of(3, 1), PROBLEMS + "\nnavíc {X} – v originálu není" + "\n\n" +
+                                    "překlad začíná malým písmenem, originál velkým" + "\n\n" +
+                                    "{X}\nřádky")
+        << "the problems, the warnings, then the whole text";
 }
 
 TEST_F(MarkupWindowTest, HoveringAFlaggedTranslationShowsItsProblems) {

@@ -574,7 +574,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The mark takes room from the text: a text that fits only without it is shown whole.
 TEST_F(CheckMarkDrawingTest, TextThatTheMarkCutsOffIsShownWholeOnHover) {
-    open({{"k", "Long", "x"}});
+    open({{"k", "long", "x"}}); // no warning: the tooltip holds the whole text alone
     const QModelIndex cell = tool->tree->model()->index(0, 1);
     std::string text = "x";
     while (tool->tree->tooltip_text(cell).isEmpty()) {

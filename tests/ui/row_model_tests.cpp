@@ -37,7 +37,8 @@ protected:
 
     ModelTesterLog log;
     WorkingState state{sample_rows()};
-    RowModel model{state};
+    RowStatus status{state, Warnings::On};
+    RowModel model{state, status};
     QAbstractItemModelTester tester{&model,
                                     QAbstractItemModelTester::FailureReportingMode::Warning};
 };
@@ -79,6 +80,35 @@ TEST_F(RowModelTest, ChangeOfOneRowAnnouncesOnlyItsCell) {
         << ModelTesterLog::messages().join("\n").toStdString();
 }
 
+// A new translation can give the other rows of its original a warning: their cells are part of
+// the change's one announcement.
+TEST(RowModelWarnings, AnEditAnnouncesTheOtherRowsOfItsOriginalWithIt) {
+    ModelTesterLog log;
+    ModelTesterLog::messages().clear();
+    WorkingState state({{"k::0", "Drop anchor", "Spustit kotvu"},
+                        {"k::1", "Sail", "Plachta"},
+                        {"k::2", "Drop anchor", "Spustit kotvu"}});
+    RowStatus status(state, Warnings::On);
+    RowModel model(state, status);
+    QAbstractItemModelTester tester(&model,
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    state.change({{0, "Zakotvit"}});
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>(), model.index(0, 1));
+    EXPECT_EQ(changed[0][1].value<QModelIndex>(), model.index(2, 1));
+    EXPECT_EQ(signs_of(model.index(2, 1)), CellSigns{CellSign::Warning});
+    EXPECT_EQ(model.index(2, 1).data(Qt::ToolTipRole).toString(),
+              "stejný originál je jinde přeložen jinak (1×)");
+
+    state.change({{1, "Plachty"}}); // alone with its original
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[1][0].value<QModelIndex>(), model.index(1, 1));
+    EXPECT_EQ(changed[1][1].value<QModelIndex>(), model.index(1, 1));
+    EXPECT_TRUE(ModelTesterLog::messages().isEmpty())
+        << ModelTesterLog::messages().join("\n").toStdString();
+}
+
 TEST_F(RowModelTest, ResetShowsReplacedRows) {
     state.change({{0, "Jiný text"}});
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
@@ -97,16 +127,20 @@ struct MarkupCase {
     std::string base_target;
     Colour colour;
     const char* tooltip;
+    CellSigns signs = {};
 };
 
 class RowModelMarkup : public ::testing::TestWithParam<MarkupCase> {};
 
-// Only the translation cell tells; the original and every background stay as they are.
+// Only the translation cell tells; the original and every background stay as they are. A
+// warning is a sign of its own on a sound row, and its lines follow the markup's in a paragraph
+// of their own.
 TEST_P(RowModelMarkup, TranslationCellShowsEditsAndBrokenMarkup) {
     const MarkupCase& c = GetParam();
     WorkingState state({{c.row.Key, c.row.Source, c.base_target}});
     state.change({{0, c.row.Target}});
-    RowModel model(state);
+    RowStatus status(state, Warnings::On);
+    RowModel model(state, status);
     const QModelIndex translation = model.index(0, 1);
     const QVariant colour = translation.data(Qt::ForegroundRole);
     switch (c.colour) {
@@ -121,6 +155,7 @@ TEST_P(RowModelMarkup, TranslationCellShowsEditsAndBrokenMarkup) {
         break;
     }
     EXPECT_EQ(translation.data(Qt::ToolTipRole).toString(), q(c.tooltip));
+    EXPECT_EQ(signs_of(translation), c.signs);
     EXPECT_FALSE(model.index(0, 0).data(Qt::ForegroundRole).isValid());
     EXPECT_FALSE(model.index(0, 0).data(Qt::ToolTipRole).isValid());
     EXPECT_EQ(translation.data(Qt::BackgroundRole).value<QBrush>().color(), QColor("#f1f1f1"));
@@ -162,7 +197,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "poškozená značka { E}\n"
                    "podmínka {?T} v originálu není\n"
                    "nespárovaná značka {\\?}\n"
-                   "osamocená závorka {"}),
+                   "osamocená závorka {"},
+        MarkupCase{"WarningsOfAnEditedRow",
+                   {"k", "Ship ahoy!", "loď  na obzoru"},
+                   "Loď na obzoru!",
+                   Colour::Edited,
+                   "na konci originálu je „!“, na konci překladu nic\n"
+                   "dvojitá mezera\n"
+                   "překlad začíná malým písmenem, originál velkým",
+                   {CellSign::Warning}},
+        MarkupCase{"WarningsAfterTheMarkupAndNoSign",
+                   {"k", "Pay {AMOUNT} for 3 ships", "Zaplať za lodě"},
+                   "",
+                   Colour::Problem,
+                   "Značky překladu neodpovídají originálu:\nchybí {AMOUNT}\n\n"
+                   "čísla se liší od originálu: chybí 3"},
+        MarkupCase{"NoTranslationWarns",
+                   {"k", "Ship ahoy", ""},
+                   "Loď na obzoru",
+                   Colour::Edited,
+                   "chybí překlad",
+                   {CellSign::Warning}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The filter between the row model and the table, checked by Qt's model tester throughout.
@@ -189,6 +244,7 @@ protected:
             EXPECT_EQ(filter.index(position, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
                       QColor(position % 2 == 0 ? "#f1f1f1" : "#ffffff"))
                 << "the stripes follow the shown position";
+            EXPECT_EQ(filter.flags(filter.index(position, 1)), source.flags());
             rows.push_back(static_cast<std::size_t>(source.row()));
         }
         return rows;
@@ -197,7 +253,7 @@ protected:
     ModelTesterLog log;
     WorkingState state{filter_rows()};
     RowStatus status{state}; // before the model, which is told of changes after it
-    RowModel model{state};
+    RowModel model{state, status};
     FilterModel filter{model, status};
     QAbstractItemModelTester tester{&filter,
                                     QAbstractItemModelTester::FailureReportingMode::Warning};
@@ -299,7 +355,8 @@ TEST(RowModelEmpty, AnEmptyTableHasNoRowsButBothHeadings) {
     ModelTesterLog log;
     ModelTesterLog::messages().clear();
     WorkingState state(Rows{});
-    RowModel model(state);
+    RowStatus status(state, Warnings::On);
+    RowModel model(state, status);
     QAbstractItemModelTester tester(&model,
                                     QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_EQ(model.rowCount(), 0);

@@ -133,13 +133,14 @@ TEST_F(StatusFilterTest, StatusBarLiesUnderTheTableWithItsItemsInOrder) {
         }
     }
     std::ranges::sort(items, {}, [](QWidget* w) { return w->x(); });
-    ASSERT_EQ(items.size(), 6U);
+    ASSERT_EQ(items.size(), 7U);
     EXPECT_EQ(qobject_cast<QLabel*>(items[0])->text(), "Zobrazit:");
     EXPECT_EQ(items[1], bar().filter_box());
     EXPECT_EQ(items[2], bar().progress_bar());
     EXPECT_EQ(items[3], bar().checked_label());
     EXPECT_EQ(items[4], bar().changed_label());
     EXPECT_EQ(items[5], bar().errors_label());
+    EXPECT_EQ(items[6], bar().warnings_label());
     QStringList entries;
     for (int i = 0; i < bar().filter_box()->count(); ++i) {
         entries.append(bar().filter_box()->itemText(i));
@@ -147,9 +148,8 @@ TEST_F(StatusFilterTest, StatusBarLiesUnderTheTableWithItsItemsInOrder) {
     EXPECT_EQ(entries, (QStringList{"Vše", "Nezkontrolované", "Upravené", "S chybou nebo varováním",
                                     "Zkontrolované"}));
     EXPECT_EQ(bar().filter_box()->currentText(), "Vše");
-    EXPECT_EQ(counts(),
-              (QStringList{"Zkontrolováno 0 z 6 (0" + NBSP + "%)", "Upraveno 0", "Chyby 2"}))
-        << "no warnings are checked yet, so none are spoken of";
+    EXPECT_EQ(counts(), (QStringList{"Zkontrolováno 0 z 6 (0" + NBSP + "%)", "Upraveno 0",
+                                     "Chyby 2", "Varování 0"}));
 
     const QRect status = in_window(&bar());
     EXPECT_EQ(status.left(), 0);
@@ -208,36 +208,60 @@ struct CountStep {
 
 const QString P = NBSP + "%)";
 
+// Row 0's edit ends in "!" where its original does not: a warning, open until the row is checked.
 TEST_F(StatusFilterTest, CountsFollowEditsMarksUndoAndTheReset) {
     open_with(review_rows(), {{0, "Loď!"}}, "k::2\nk::4\n");
     const std::vector<CountStep> steps = {
-        {"start", [] {}, {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 1", "Chyby 2"}, 2},
+        {"start", [] {}, {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 1", "Chyby 2", "Varování 1"}, 2},
         {"mend the markup",
          [this] { edit(1, "Zaplať {AMOUNT}"); },
-         {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 2", "Chyby 1"},
+         {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 2", "Chyby 1", "Varování 1"},
          2},
         {"mark it",
          [this] { mark(1); },
-         {"Zkontrolováno 3 z 6 (50" + P, "Upraveno 2", "Chyby 1"},
+         {"Zkontrolováno 3 z 6 (50" + P, "Upraveno 2", "Chyby 1", "Varování 1"},
          3},
         {"undo the mark",
          [this] { key(Qt::Key_Z, Qt::ControlModifier); },
-         {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 2", "Chyby 1"},
+         {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 2", "Chyby 1", "Varování 1"},
          2},
         {"undo the edit",
          [this] { key(Qt::Key_Z, Qt::ControlModifier); },
-         {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 1", "Chyby 2"},
+         {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 1", "Chyby 2", "Varování 1"},
+         2},
+        {"mark the row with the warning",
+         [this] { mark(0); },
+         {"Zkontrolováno 3 z 6 (50" + P, "Upraveno 1", "Chyby 2", "Varování 0"},
+         3},
+        {"undo that mark",
+         [this] { key(Qt::Key_Z, Qt::ControlModifier); },
+         {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 1", "Chyby 2", "Varování 1"},
+         2},
+        {"an edit with a small first letter",
+         [this] { edit(5, "napnout plachty"); },
+         {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 2", "Chyby 2", "Varování 2"},
+         2},
+        {"an edit that mends the warning",
+         [this] { edit(0, "Loď na moři"); },
+         {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 2", "Chyby 2", "Varování 1"},
+         2},
+        {"undo both",
+         [this] {
+             key(Qt::Key_Z, Qt::ControlModifier);
+             key(Qt::Key_Z, Qt::ControlModifier);
+         },
+         {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 1", "Chyby 2", "Varování 1"},
          2},
         {"reset",
          [this] {
              boxes.answers.push_back(true);
              press("Obnovit původní");
          },
-         {"Zkontrolováno 0 z 6 (0" + P, "Upraveno 0", "Chyby 2"},
+         {"Zkontrolováno 0 z 6 (0" + P, "Upraveno 0", "Chyby 2", "Varování 0"},
          0},
         {"undo the reset",
          [this] { key(Qt::Key_Z, Qt::ControlModifier); },
-         {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 1", "Chyby 2"},
+         {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 1", "Chyby 2", "Varování 1"},
          2},
         {"every row checked",
          [this] {
@@ -245,7 +269,7 @@ TEST_F(StatusFilterTest, CountsFollowEditsMarksUndoAndTheReset) {
                  mark(row);
              }
          },
-         {"Zkontrolováno 6 z 6 (100" + P, "Upraveno 1", "Chyby 2"},
+         {"Zkontrolováno 6 z 6 (100" + P, "Upraveno 1", "Chyby 2", "Varování 0"},
          6},
     };
     tool->tree->setFocus();
@@ -278,11 +302,13 @@ TEST_F(StatusFilterTest, LargeNumbersInCzechFormAndTheEmptyTable) {
     EXPECT_EQ(bar().progress_bar()->value(), 0);
 }
 
+// The edits of rows 0 and 4 end in "!" where their originals do not: a warning, open in row 4
+// alone, as row 0 is checked.
 TEST_F(StatusFilterTest, EachFilterShowsItsRowsInOrderAndTheStripesFollowThem) {
     open_with(review_rows(), {{0, "Loď!"}, {4, "Muž!"}}, "k::0\nk::3\n");
     const std::vector<std::pair<RowFilter, std::vector<std::size_t>>> expected = {
         {RowFilter::Unchecked, {1, 2, 4, 5}}, {RowFilter::Changed, {0, 4}},
-        {RowFilter::Problems, {1, 3}},        {RowFilter::Checked, {0, 3}},
+        {RowFilter::Problems, {1, 3, 4}},     {RowFilter::Checked, {0, 3}},
         {RowFilter::All, {0, 1, 2, 3, 4, 5}},
     };
     for (const auto& [filter, rows] : expected) {
@@ -291,7 +317,8 @@ TEST_F(StatusFilterTest, EachFilterShowsItsRowsInOrderAndTheStripesFollowThem) {
         EXPECT_EQ(tool->tree->model()->rowCount(), static_cast<int>(rows.size()));
         EXPECT_EQ(cell(0, 0), q(review_rows()[rows[0]].Source));
     }
-    EXPECT_EQ(counts(), (QStringList{"Zkontrolováno 2 z 6 (33" + P, "Upraveno 2", "Chyby 2"}))
+    EXPECT_EQ(counts(),
+              (QStringList{"Zkontrolováno 2 z 6 (33" + P, "Upraveno 2", "Chyby 2", "Varování 1"}))
         << "the counts cover every row, whatever is shown";
 
     // Row 1 is drawn first now, on the first row's grey, whatever its place in the table.
@@ -307,7 +334,7 @@ TEST_F(StatusFilterTest, EachFilterShowsItsRowsInOrderAndTheStripesFollowThem) {
 }
 
 TEST_F(StatusFilterTest, ASwitchKeepsTheSelectedRowOrSelectsTheNextShownOne) {
-    open_with(review_rows(), {{0, "Loď!"}, {4, "Muž!"}}, "");
+    open_with(review_rows(), {{0, "Loď na moři"}, {4, "Muž na moři"}}, "");
     select(3);
     choose(RowFilter::Changed);
     EXPECT_EQ(tool->get_selected_index(), 4U) << "the next shown row after 3";
@@ -353,7 +380,7 @@ class RowLeavesTest : public StatusFilterTest, public ::testing::WithParamInterf
 
 TEST_P(RowLeavesTest, AndTheSelectionGoesToTheNextShownRow) {
     const LeaveCase& c = GetParam();
-    open_with(review_rows(), {{0, "Loď!"}, {4, "Muž!"}}, "k::2\n");
+    open_with(review_rows(), {{0, "Loď na moři"}, {4, "Muž na moři"}}, "k::2\n");
     choose(c.filter);
     select(c.selected);
     c.command(*this);
@@ -486,7 +513,7 @@ TEST_F(StatusFilterTest, SearchFindsOnlyShownRows) {
 }
 
 TEST_F(StatusFilterTest, F8GoesOnlyToShownBrokenRows) {
-    open_with(review_rows(), {{4, "Muž!"}}, "k::3\n");
+    open_with(review_rows(), {{4, "Muž na moři"}}, "k::3\n");
     choose(RowFilter::Unchecked);
     tool->tree->setFocus();
     key(Qt::Key_F8);
@@ -502,7 +529,7 @@ TEST_F(StatusFilterTest, F8GoesOnlyToShownBrokenRows) {
     choose(RowFilter::Changed);
     key(Qt::Key_F8);
     ASSERT_EQ(boxes.shown.size(), 1U);
-    EXPECT_EQ(boxes.shown[0].text, "Žádný překlad nemá chybu ve značkách.");
+    EXPECT_EQ(boxes.shown[0].text, "Žádný překlad nemá chybu ani varování.");
 }
 
 TEST_F(StatusFilterTest, ReplaceCountsAndChangesOnlyShownRows) {
@@ -519,7 +546,8 @@ TEST_F(StatusFilterTest, ReplaceCountsAndChangesOnlyShownRows) {
     EXPECT_EQ(tool->rows[1].Target, "Zaplať plachtu");
     EXPECT_EQ(tool->rows[5].Target, "Napnout plachty") << "checked, and so protected";
     QTest::mouseClick(dialog->close_button(), Qt::LeftButton);
-    EXPECT_EQ(counts(), (QStringList{"Zkontrolováno 1 z 6 (16" + P, "Upraveno 1", "Chyby 2"}));
+    EXPECT_EQ(counts(),
+              (QStringList{"Zkontrolováno 1 z 6 (16" + P, "Upraveno 1", "Chyby 2", "Varování 0"}));
 }
 
 TEST_F(StatusFilterTest, TheResetCoversRowsTheFilterHides) {
@@ -530,7 +558,8 @@ TEST_F(StatusFilterTest, TheResetCoversRowsTheFilterHides) {
     EXPECT_EQ(tool->rows[0].Target, "Loď na obzoru");
     EXPECT_EQ(tool->rows[4].Target, "Muž přes palubu");
     EXPECT_EQ(shown(), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(counts(), (QStringList{"Zkontrolováno 0 z 6 (0" + P, "Upraveno 0", "Chyby 2"}));
+    EXPECT_EQ(counts(),
+              (QStringList{"Zkontrolováno 0 z 6 (0" + P, "Upraveno 0", "Chyby 2", "Varování 0"}));
 }
 
 } // namespace
