@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/spell_check_box.h"
 
-#include "ui/user_file_notice.h"
-
 #include "data/atomic_file.h"
 #include "ui/message_boxes.h"
+#include "ui/user_file_notice.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>

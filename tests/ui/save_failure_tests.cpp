@@ -18,11 +18,10 @@ namespace fs = std::filesystem;
 // The text, with the system's own words for the failure (they differ between systems) between
 // the fixed parts.
 void expect_text(const QString& text, const QString& opening, const QString& ending) {
-    EXPECT_TRUE(text.startsWith(opening) && text.endsWith(ending) &&
-                text.size() > opening.size() + ending.size() &&
-                !text.mid(opening.size(), text.size() - opening.size() - ending.size())
-                     .trimmed()
-                     .isEmpty())
+    EXPECT_TRUE(
+        text.startsWith(opening) && text.endsWith(ending) &&
+        text.size() > opening.size() + ending.size() &&
+        !text.mid(opening.size(), text.size() - opening.size() - ending.size()).trimmed().isEmpty())
         << text.toStdString();
 }
 
@@ -197,12 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "Soubor zůstane, jak je. Před prvním uložením úprav se přesune do "
                         "user_translations_dlc.dat.bak2."},
         // A folder is never moved aside: saying so would promise what no save does.
-        UnusableAtStart{"OverlayIsAFolder",
-                        [](const TempDir& dir) {
-                            fs::create_directory(dir / "user_translations_dlc.dat");
-                        },
-                        "user_translations_dlc.dat", nullptr,
-                        "Na jeho místě je složka, a dokud tam bude, nedají se úpravy uložit."},
+        UnusableAtStart{
+            "OverlayIsAFolder",
+            [](const TempDir& dir) { fs::create_directory(dir / "user_translations_dlc.dat"); },
+            "user_translations_dlc.dat", nullptr,
+            "Na jeho místě je složka, a dokud tam bude, nedají se úpravy uložit."},
         UnusableAtStart{"ReviewFileNotUtf8",
                         [](const TempDir& dir) {
                             write_file(dir / "user_review_dlc.txt", "NavalDLC/de/a.xml::1\n\xFF\n");

@@ -26,6 +26,8 @@ struct NamedCheck {
     void (*check)(std::string_view);
 };
 
+// One check a line.
+// clang-format off
 inline constexpr NamedCheck CHECKS[] = {
     {"base_table", check_base_table},
     {"overlay", check_overlay},
@@ -34,6 +36,7 @@ inline constexpr NamedCheck CHECKS[] = {
     {"replace", check_replace},
     {"word_list", check_word_list},
 };
+// clang-format on
 
 // Throws PropertyViolation(what) unless condition holds.
 inline void require(bool condition, std::string_view what) {
