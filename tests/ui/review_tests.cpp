@@ -454,26 +454,7 @@ TEST_F(ReviewTest, AReviewFileThatCannotBeReadIsToldOfAndMovedAsideBeforeTheFirs
 // over the row's own background, and a line of the tooltip.
 class CheckMarkDrawingTest : public ReviewTest {
 protected:
-    static bool green(const QColor& c) {
-        return c.green() > 110 && c.green() > c.red() + 50 && c.green() > c.blue() + 50;
-    }
     static bool dark(const QColor& c) { return c.lightness() < 110 && !green(c); }
-
-    QImage cell_image(std::size_t row) const {
-        const QModelIndex cell = tool->tree->model()->index(static_cast<int>(row), 1);
-        return viewport()->grab(tool->tree->visualRect(cell)).toImage();
-    }
-
-    // Counts the pixels of the cell's columns [from, to) that pass.
-    template <typename Test> static int count(const QImage& image, int from, int to, Test test) {
-        int found = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = std::max(from, 0); x < std::min(to, image.width()); ++x) {
-                found += test(image.pixelColor(x, y)) ? 1 : 0;
-            }
-        }
-        return found;
-    }
 };
 
 TEST_F(CheckMarkDrawingTest, CheckedRowsShowAGreenMarkThatCoversNoTextAndNoColour) {

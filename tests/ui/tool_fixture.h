@@ -6,10 +6,13 @@
 #include "ui/row_view.h"
 #include "ui/translation_tool.h"
 
+#include <QColor>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <optional>
 
 namespace quorvane::testing {
@@ -72,6 +75,25 @@ protected:
     void search_for(const QString& text, bool first) {
         tool->search_entry->setText(text);
         press(first ? QStringLiteral("Najít") : QStringLiteral("Další"));
+    }
+
+    // The translation cell as painted, and its pixels in columns [from, to) that pass a test:
+    // how the signs at the end of a cell are seen.
+    QImage cell_image(std::size_t row) const {
+        const QModelIndex cell = tool->tree->model()->index(static_cast<int>(row), 1);
+        return viewport()->grab(tool->tree->visualRect(cell)).toImage();
+    }
+    template <typename Test> static int count(const QImage& image, int from, int to, Test test) {
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = std::max(from, 0); x < std::min(to, image.width()); ++x) {
+                found += test(image.pixelColor(x, y)) ? 1 : 0;
+            }
+        }
+        return found;
+    }
+    static bool green(const QColor& c) {
+        return c.green() > 110 && c.green() > c.red() + 50 && c.green() > c.blue() + 50;
     }
 
     EditDialog* open_dialog() const {

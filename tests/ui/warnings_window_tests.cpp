@@ -41,9 +41,6 @@ protected:
     static bool orange(const QColor& c) {
         return c.red() > 180 && c.green() > 90 && c.green() < 180 && c.blue() < 80;
     }
-    static bool green(const QColor& c) {
-        return c.green() > 110 && c.green() > c.red() + 50 && c.green() > c.blue() + 50;
-    }
     static bool dark_blue(const QColor& c) {
         return c.blue() > c.red() + 40 && c.blue() > c.green() + 40;
     }
@@ -51,19 +48,6 @@ protected:
 
     QModelIndex translation(std::size_t row) const {
         return tool->tree->model()->index(static_cast<int>(row), 1);
-    }
-    QImage cell_image(std::size_t row) const {
-        return viewport()->grab(tool->tree->visualRect(translation(row))).toImage();
-    }
-    // The pixels of the cell's columns [from, to) that pass.
-    template <typename Test> static int count(const QImage& image, int from, int to, Test test) {
-        int found = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = std::max(from, 0); x < std::min(to, image.width()); ++x) {
-                found += test(image.pixelColor(x, y)) ? 1 : 0;
-            }
-        }
-        return found;
     }
     QString tooltip_of(std::size_t row) const { return tool->tree->tooltip_text(translation(row)); }
 
