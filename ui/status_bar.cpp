@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <algorithm>
 
 namespace quorvane {
@@ -52,7 +53,6 @@ StatusBar::StatusBar(RowStatus& status, QWidget* parent) : QWidget(parent), stat
     // The table area above keeps its own margin; this row adds the window's bottom margin.
     layout->setContentsMargins(MARGIN, 0, MARGIN, MARGIN);
     layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     layout->addWidget(new QLabel(QStringLiteral("Zobrazit:"), this), 0, Qt::AlignVCenter);
     layout->addSpacing(LABEL_GAP);
@@ -95,6 +95,17 @@ void StatusBar::row_status_changed(std::span<const std::size_t>, bool) {
     show_counts();
 }
 
+void StatusBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fit_to_width();
+}
+
+// The width every item needs with the bar shown, against the width the window gives.
+void StatusBar::fit_to_width() {
+    const int bar_width = progress->isHidden() ? PROGRESS_WIDTH : 0;
+    progress->setHidden(layout()->minimumSize().width() + bar_width > width());
+}
+
 void StatusBar::show_counts() {
     const RowCounts& counts = status_.counts();
     // A bar of 0 rows out of 0 would be Qt's busy indicator, which moves all the time.
@@ -104,6 +115,7 @@ void StatusBar::show_counts() {
     changed->setText(changed_text(counts));
     errors->setText(errors_text(counts));
     warnings->setText(warnings_text(counts));
+    fit_to_width();
 }
 
 } // namespace quorvane

@@ -15,6 +15,7 @@ namespace quorvane {
 
 // The row under the table: "Zobrazit:" with the filter's drop-down, the progress of the checked
 // rows as a small bar, and the counts over all rows, each updated as soon as the status changes.
+// In a window too narrow for all of it the bar goes first: the counts say the same in words.
 // None of it takes the keyboard focus: a stray key never opens the drop-down or moves the
 // filter, and a click on it leaves the focus where it was.
 class StatusBar : public QWidget, private RowStatusObserver {
@@ -38,9 +39,13 @@ public:
 signals:
     void filter_chosen(RowFilter filter);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void row_status_changed(std::span<const std::size_t> rows, bool whole_table) override;
     void show_counts();
+    void fit_to_width();
 
     RowStatus& status_; // not owned
     QComboBox* filter = nullptr;

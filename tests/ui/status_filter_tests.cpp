@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTimer>
@@ -163,6 +164,22 @@ TEST_F(StatusFilterTest, StatusBarLiesUnderTheTableWithItsItemsInOrder) {
     }
     EXPECT_EQ(in_window(items[0]).left(), 5);
     EXPECT_EQ(status.bottom() - in_window(bar().filter_box()).bottom(), 5);
+}
+
+// A narrow window gives up the progress bar before any count is cut, and a wide one has it back.
+TEST_F(StatusFilterTest, ANarrowWindowDropsTheProgressBarBeforeAnyCount) {
+    open(review_rows());
+    const auto counts_fit = [this] {
+        return in_window(bar().warnings_label()).right() < tool->width() - 5;
+    };
+    const int full = bar().layout()->minimumSize().width();
+    for (const int width : {full + 40, full - 60, full + 40}) {
+        tool->resize(width, tool->height());
+        QCoreApplication::processEvents();
+        const bool wide = width > full;
+        EXPECT_EQ(bar().progress_bar()->isVisible(), wide) << width;
+        EXPECT_TRUE(counts_fit()) << width;
+    }
 }
 
 TEST_F(StatusFilterTest, NothingInTheStatusBarTakesTheKeyboardFocus) {
