@@ -26,11 +26,6 @@ Rows boat_rows() {
 
 class BulkEditTest : public ToolTest {
 protected:
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focused = QApplication::focusWidget();
-        QTest::keyClick(focused != nullptr ? focused : tool.data(), k, modifiers);
-    }
-
     // The offscreen platform gives the window no activation back when a dialog closes, as a
     // window manager does.
     void focus_table() {
@@ -58,8 +53,6 @@ protected:
         }
         return texts;
     }
-
-    std::optional<std::size_t> selected() const { return tool->get_selected_index(); }
 };
 
 TEST_F(BulkEditTest, ReplaceDialogCountsLiveAndReplacesInOneStep) {

@@ -43,11 +43,6 @@ class ReviewTest : public ToolTest {
 protected:
     fs::path review_path() const { return dir / REVIEW_FILE_NAME; }
 
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focused = QApplication::focusWidget();
-        QTest::keyClick(focused != nullptr ? focused : tool.data(), k, modifiers);
-    }
-
     // The offscreen platform gives the window no activation back when a dialog closes, as a
     // window manager does.
     void focus_table() {
@@ -72,7 +67,6 @@ protected:
     }
 
     std::vector<bool> checked() const { return tool->state.checked(); }
-    std::optional<std::size_t> selected() const { return tool->get_selected_index(); }
 
     bool row_visible(std::size_t row) const {
         const QRect cell =

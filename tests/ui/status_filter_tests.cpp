@@ -73,12 +73,6 @@ protected:
         return texts;
     }
 
-    void choose(RowFilter filter) {
-        QComboBox* box = bar().filter_box();
-        box->setCurrentIndex(static_cast<int>(filter));
-        emit box->activated(static_cast<int>(filter));
-    }
-
     std::vector<std::size_t> shown() const {
         const auto* filter = qobject_cast<const FilterModel*>(tool->tree->model());
         EXPECT_NE(filter, nullptr);
@@ -87,14 +81,8 @@ protected:
 
 public:
     // For the cases' commands, which see the fixture from outside.
-    void mark(std::size_t row, bool checked = true) {
-        tool->state.change({{row, std::nullopt, checked}});
-    }
-
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focused = QApplication::focusWidget();
-        QTest::keyClick(focused != nullptr ? focused : tool.data(), k, modifiers);
-    }
+    using ToolTest::key;
+    using ToolTest::mark;
 
     void select(std::size_t row) {
         const std::optional<std::size_t> position = shown_position(row);

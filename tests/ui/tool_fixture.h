@@ -4,9 +4,12 @@
 #include "tests/ui/window_test_support.h"
 #include "ui/edit_dialog.h"
 #include "ui/row_view.h"
+#include "ui/status_bar.h"
 #include "ui/translation_tool.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -94,6 +97,22 @@ protected:
     }
     static bool green(const QColor& c) {
         return c.green() > 110 && c.green() > c.red() + 50 && c.green() > c.blue() + 50;
+    }
+
+    // A key as the user presses it: to the widget with the focus.
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : tool.data(), k, modifiers);
+    }
+    std::optional<std::size_t> selected() const { return tool->get_selected_index(); }
+    void mark(std::size_t row, bool checked = true) {
+        tool->state.change({{row, std::nullopt, checked}});
+    }
+    // "Zobrazit:" as a click on its entry sets it.
+    void choose(RowFilter filter) {
+        QComboBox* box = tool->status_bar->filter_box();
+        box->setCurrentIndex(static_cast<int>(filter));
+        emit box->activated(static_cast<int>(filter));
     }
 
     EditDialog* open_dialog() const {

@@ -51,17 +51,6 @@ protected:
     }
     QString tooltip_of(std::size_t row) const { return tool->tree->tooltip_text(translation(row)); }
 
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focused = QApplication::focusWidget();
-        QTest::keyClick(focused != nullptr ? focused : tool.data(), k, modifiers);
-    }
-    void mark(std::size_t row) { tool->state.change({{row, std::nullopt, true}}); }
-    void choose(RowFilter filter) {
-        QComboBox* box = tool->status_bar->filter_box();
-        box->setCurrentIndex(static_cast<int>(filter));
-        emit box->activated(static_cast<int>(filter));
-    }
-    std::optional<std::size_t> selected() const { return tool->get_selected_index(); }
     QString warnings_count() const { return tool->status_bar->warnings_label()->text(); }
 };
 
