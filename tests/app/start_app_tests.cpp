@@ -40,6 +40,21 @@ TranslationTool* open_window() {
     return nullptr;
 }
 
+// Starts over the folder, expecting the start to end with one error box "Chyba" before any
+// window: a window that opens after all is closed, so the failure shows instead of a hang.
+void start_ending_in_an_error(const fs::path& program, const fs::path& data, ScriptedBoxes& boxes) {
+    QObject context; // ends the timer with the call
+    QTimer::singleShot(0, &context, [] {
+        if (TranslationTool* tool = open_window()) {
+            tool->on_close();
+        }
+    });
+    EXPECT_EQ(start_app(program, data, boxes), 1);
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    EXPECT_EQ(boxes.shown[0].title, "Chyba");
+}
+
 using namespace std::string_literals;
 
 struct LoadFailureCase {
@@ -57,18 +72,8 @@ TEST_P(StartFailureTest, ShowsTheErrorAloneAndEndsWithoutAWindow) {
         write_file(dir / "naval_dlc_export.csv", *c.table);
     }
     ScriptedBoxes boxes;
-    // Should a window open after all, close it, so the failure shows instead of a hang. The
-    // context object ends the timer with this test.
-    QObject context;
-    QTimer::singleShot(0, &context, [] {
-        if (TranslationTool* tool = open_window()) {
-            tool->on_close();
-        }
-    });
-    EXPECT_EQ(start_app(dir.path(), dir.path(), boxes), 1);
+    start_ending_in_an_error(dir.path(), dir.path(), boxes);
     ASSERT_EQ(boxes.shown.size(), 1U);
-    EXPECT_EQ(boxes.shown[0].kind, "error");
-    EXPECT_EQ(boxes.shown[0].title, "Chyba");
     EXPECT_FALSE(boxes.shown[0].had_parent) << "no main window exists yet";
     if (c.description != nullptr) {
         EXPECT_EQ(boxes.shown[0].text, LOAD_FAILED + q(c.description));
@@ -151,16 +156,8 @@ TEST(StartApp, ASecondRunInTheSameFolderSaysSoAndEnds) {
     QLockFile running(lock_path(program.path()));
     ASSERT_TRUE(running.tryLock(0));
     ScriptedBoxes boxes;
-    QObject context;
-    QTimer::singleShot(0, &context, [] {
-        if (TranslationTool* tool = open_window()) {
-            tool->on_close();
-        }
-    });
-    EXPECT_EQ(start_app(program.path(), program.path(), boxes), 1);
+    start_ending_in_an_error(program.path(), program.path(), boxes);
     ASSERT_EQ(boxes.shown.size(), 1U);
-    EXPECT_EQ(boxes.shown[0].kind, "error");
-    EXPECT_EQ(boxes.shown[0].title, "Chyba");
     EXPECT_EQ(boxes.shown[0].text,
               q("Quorvane už v této složce běží. Dvě okna by si navzájem přepsala úpravy."));
     EXPECT_EQ(open_window(), nullptr);
