@@ -2,6 +2,7 @@
 #include "ui/edit_dialog.h"
 
 #include "data/text.h"
+#include "ui/edit_pane.h"
 #include "ui/spell_check_box.h"
 
 #include <QHBoxLayout>
@@ -148,7 +149,7 @@ QLabel* add_label(QVBoxLayout* layout, const QString& text, QWidget* parent) {
 } // namespace
 
 EditDialog::EditDialog(std::size_t row_position, const TranslationRow& row, QWidget* parent)
-    : QDialog(parent), position(row_position) {
+    : QDialog(parent), position(row_position), shown_row(row) {
     setWindowTitle(QStringLiteral("Upravit překlad"));
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -172,6 +173,12 @@ EditDialog::EditDialog(std::size_t row_position, const TranslationRow& row, QWid
     layout->addWidget(translation, 1);
     layout->addSpacing(MARGIN);
 
+    // Empty until a pane is added: a row without panes gets the dialog as it always was.
+    pane_layout = new QVBoxLayout;
+    pane_layout->setContentsMargins(0, 0, 0, 0);
+    pane_layout->setSpacing(MARGIN);
+    layout->addLayout(pane_layout);
+
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, MARGIN, 0, MARGIN);
     buttons->setSpacing(MARGIN);
@@ -193,6 +200,10 @@ EditDialog::EditDialog(std::size_t row_position, const TranslationRow& row, QWid
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
                 &EditDialog::save_as_checked);
     }
+
+    connect(translation, &QPlainTextEdit::textChanged, this, &EditDialog::tell_panes_edit);
+    connect(translation, &QPlainTextEdit::cursorPositionChanged, this,
+            &EditDialog::tell_panes_edit);
 
     // The dialog itself holds the focus at first, so no box starts out with a cursor.
     setFocusPolicy(Qt::StrongFocus);
@@ -253,7 +264,52 @@ void EditDialog::show_row(std::size_t row_position, const TranslationRow& row) {
     fill_box(source, row.Source);
     fill_box(translation, row.Target);
     attach_spell_check_for_source();
+    tell_panes_row(row);
     focus_translation();
+}
+
+void EditDialog::add_pane(EditPane* pane) {
+    pane->setParent(this);
+    panes_.push_back(pane);
+    pane_layout->addWidget(pane);
+    connect(pane, &EditPane::replace_translation, this, [this](const QString& text) {
+        QTextCursor cursor(translation->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(text); // one step of the box's undo
+        translation->setTextCursor(cursor);
+    });
+    connect(pane, &EditPane::insert_translation, this,
+            [this](const QString& text) { translation->textCursor().insertText(text); });
+    connect(pane, &EditPane::content_changed, this, &EditDialog::update_panes_visibility);
+    pane->show_row(position, shown_row);
+    pane->translation_edited(translation_text(), translation->textCursor().position());
+    update_panes_visibility();
+}
+
+void EditDialog::tell_panes_row(const TranslationRow& row) {
+    shown_row = row;
+    for (EditPane* pane : panes_) {
+        pane->show_row(position, row);
+    }
+    tell_panes_edit();
+    update_panes_visibility();
+}
+
+void EditDialog::tell_panes_edit() {
+    if (panes_.empty()) {
+        return;
+    }
+    const QString text = translation_text();
+    const int cursor = translation->textCursor().position();
+    for (EditPane* pane : panes_) {
+        pane->translation_edited(text, cursor);
+    }
+}
+
+void EditDialog::update_panes_visibility() {
+    for (EditPane* pane : panes_) {
+        pane->setVisible(pane->has_content());
+    }
 }
 
 void EditDialog::focus_translation() {

@@ -7,12 +7,15 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace quorvane {
 
+class EditPane;
 class MessageBoxes;
 class SpellHighlighter;
 class UserDictionary;
@@ -50,6 +53,12 @@ public:
     // Puts the cursor at the end of the translation, ready for typing.
     void focus_translation();
 
+    // Hosts a helper pane below the translation box, after those added before; the dialog owns
+    // it, tells it each row and each change of the box, and carries out its insert requests.
+    // The panes share the extra height with nothing else: the translation box keeps its own.
+    void add_pane(EditPane* pane);
+    const std::vector<EditPane*>& panes() const { return panes_; }
+
     // Spell-checks the translation box against the dictionary with the user's words; the boxes,
     // which must outlive the dialog, say when a word could not be kept.
     void check_spelling(std::shared_ptr<UserDictionary> dictionary, MessageBoxes& boxes);
@@ -65,6 +74,9 @@ protected:
 
 private:
     std::string trimmed_translation() const;
+    void tell_panes_row(const TranslationRow& row);
+    void tell_panes_edit();
+    void update_panes_visibility();
     void attach_spell_check_for_source();
 
     std::size_t position;
@@ -73,6 +85,9 @@ private:
     QPushButton* save = nullptr;
     QPushButton* cancel = nullptr;
     SpellHighlighter* highlighter = nullptr;
+    QVBoxLayout* pane_layout = nullptr;
+    std::vector<EditPane*> panes_;
+    TranslationRow shown_row;
     // Kept for the rows show_row brings; the boxes are not owned.
     std::shared_ptr<UserDictionary> dictionary;
     MessageBoxes* boxes = nullptr;
