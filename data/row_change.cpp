@@ -16,7 +16,8 @@ RowStep apply_row_change(MarkedRows marked, const RowChange& change) {
     for (const RowEdit& c : change) {
         RowText& target = marked.rows[c.row].Target;
         const bool new_text = c.target && !(target == c.target->view());
-        const bool new_mark = c.checked && marked.checked[c.row] != *c.checked;
+        const bool mark = c.checked.value_or(new_text ? false : marked.checked[c.row]);
+        const bool new_mark = marked.checked[c.row] != mark;
         if (!new_text && !new_mark) {
             continue;
         }
@@ -28,9 +29,9 @@ RowStep apply_row_change(MarkedRows marked, const RowChange& change) {
             target = *c.target;
         }
         if (new_mark) {
-            undo.checked = !*c.checked;
-            redo.checked = *c.checked;
-            marked.checked[c.row] = *c.checked;
+            undo.checked = !mark;
+            redo.checked = mark;
+            marked.checked[c.row] = mark;
         }
         step.undo.push_back(std::move(undo));
         step.redo.push_back(std::move(redo));
@@ -44,7 +45,7 @@ RowChange reset_change(const Rows& base_rows) {
     RowChange change;
     change.reserve(base_rows.size());
     for (std::size_t row = 0; row < base_rows.size(); ++row) {
-        change.push_back({row, base_rows[row].Target, false});
+        change.push_back({row, base_rows[row].Target});
     }
     return change;
 }

@@ -9,7 +9,9 @@
 
 namespace quorvane {
 
-// What one row gets: a new translation, a new checked mark, or both. What is not given stays.
+// What one row gets: a new translation, a new checked mark, or both. What is not given stays,
+// except that a new translation without a mark of its own clears the row's mark: a mark holds
+// for the text it was given to.
 struct RowEdit {
     std::size_t row;
     std::optional<RowText> target = std::nullopt;
@@ -36,11 +38,13 @@ struct MarkedRows {
     std::vector<bool>& checked;
 };
 
-// Sets what each edit gives, skipping what the row already holds. Throws std::out_of_range for
-// a row that is not there, before any row changes.
+// Sets what each edit gives, skipping what the row already holds; a new text that gives no mark
+// clears the row's mark in the same edit, so its undo brings both back. Throws
+// std::out_of_range for a row that is not there, before any row changes.
 RowStep apply_row_change(MarkedRows rows, const RowChange& change);
 
-// Sets every row back to its base translation and clears every mark (same length and order).
+// Sets every row back to its base translation (same length and order); by the rule above, only
+// the rows whose text that changes lose their marks.
 RowChange reset_change(const Rows& base_rows);
 
 } // namespace quorvane

@@ -12,27 +12,27 @@ namespace quorvane {
 
 UserOverlay::UserOverlay(std::filesystem::path path) : file_(std::move(path)) {}
 
-OverlayLoad UserOverlay::load(Rows& rows) {
+FileLoad UserOverlay::load(Rows& rows) {
     const std::optional<std::string> content = file_.read();
     if (!content) {
-        return file_.found_unusable() ? OverlayLoad::Unusable : OverlayLoad::NoFile;
+        return file_.found_unusable() ? FileLoad::Unusable : FileLoad::NoFile;
     }
     return load_content(rows, *content);
 }
 
 // A file that names no row at all is not taken for a file of this table: masked with another
 // key it still decodes, into lines of noise that look like entries.
-OverlayLoad UserOverlay::load_content(Rows& rows, std::string_view content) {
+FileLoad UserOverlay::load_content(Rows& rows, std::string_view content) {
     if (trimmed(content).empty()) {
         file_.take(true);
-        return OverlayLoad::NoFile;
+        return FileLoad::NoFile;
     }
     const bool usable = apply_overlay_content(rows, content) != 0;
     file_.take(usable);
-    return usable ? OverlayLoad::Applied : OverlayLoad::Unusable;
+    return usable ? FileLoad::Applied : FileLoad::Unusable;
 }
 
-OverlaySave UserOverlay::save(const Rows& rows, const Rows& base_rows) {
+FileSave UserOverlay::save(const Rows& rows, const Rows& base_rows) {
     if (!has_changes(rows, base_rows)) {
         return file_.remove();
     }
@@ -40,7 +40,7 @@ OverlaySave UserOverlay::save(const Rows& rows, const Rows& base_rows) {
     try {
         content = encode_overlay(rows);
     } catch (...) {
-        return OverlaySave::Failed;
+        return FileSave::Failed;
     }
     return file_.write(content);
 }

@@ -10,9 +10,6 @@
 
 namespace quorvane {
 
-using OverlayLoad = FileLoad;
-using OverlaySave = FileSave;
-
 // The user's overlay file over one run, kept by UserFile's rules. A file that decodes but names
 // no row of the table (masked with another key, it decodes into noise) counts as unusable too.
 class UserOverlay {
@@ -25,13 +22,13 @@ public:
     const std::string& failure() const { return file_.failure(); }
 
     // Lays the file over the rows. Never throws.
-    OverlayLoad load(Rows& rows);
+    FileLoad load(Rows& rows);
     // The same for content that the caller read from path() itself.
-    OverlayLoad load_content(Rows& rows, std::string_view content);
+    FileLoad load_content(Rows& rows, std::string_view content);
 
     // Writes the rows atomically, or deletes the file when nothing differs from base_rows.
     // Never throws.
-    OverlaySave save(const Rows& rows, const Rows& base_rows);
+    FileSave save(const Rows& rows, const Rows& base_rows);
 
     // The reset: deletes a file this run could read. One it could not stays, and the next save
     // moves it aside. False when something is still there.

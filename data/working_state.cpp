@@ -32,17 +32,21 @@ void WorkingState::change(const RowChange& change) {
 }
 
 const HistoryStep* WorkingState::undo() {
-    const HistoryStep* step = history_.undo();
-    if (step != nullptr) {
-        apply(step->rows.undo, step->whole_table);
-    }
-    return step;
+    return carry_out(history_.undo(), true);
 }
 
 const HistoryStep* WorkingState::redo() {
-    const HistoryStep* step = history_.redo();
+    return carry_out(history_.redo(), false);
+}
+
+// The reset changed the files at once; a step that takes it back or carries it out again does
+// too, or a crash before the next save would lose every edit it brought back.
+const HistoryStep* WorkingState::carry_out(const HistoryStep* step, bool back) {
     if (step != nullptr) {
-        apply(step->rows.redo, step->whole_table);
+        apply(back ? step->rows.undo : step->rows.redo, step->whole_table);
+        if (step->whole_table) {
+            save();
+        }
     }
     return step;
 }
@@ -52,9 +56,7 @@ void WorkingState::reset() {
         overlay_.discard();
     }
     history_.record({apply(reset_change(base_rows_), true), true});
-    if (!review_.path().empty()) {
-        review_.save(rows_, checked_);
-    }
+    save();
 }
 
 RowStep WorkingState::apply(const RowChange& change, bool whole_table) {
@@ -92,6 +94,9 @@ SaveReport WorkingState::save() {
         const bool has_marks = review_.has_content(rows_, checked_);
         const FileSave saved = review_.save(rows_, checked_);
         note(UserFile::lost(saved, has_marks), review_.path(), review_.failure());
+    }
+    for (StateObserver* observer : observers_) {
+        observer->files_saved(report);
     }
     return report;
 }

@@ -14,6 +14,13 @@
 
 namespace quorvane {
 
+// How a save went: whether any of the run's work failed to reach its file, and which and why.
+struct SaveReport {
+    bool lost = false;
+    std::string file_name;
+    std::string reason; // the system's words
+};
+
 // Told of every change of the working state, in the order they were added.
 class StateObserver {
 public:
@@ -22,13 +29,8 @@ public:
     virtual void rows_about_to_change(bool whole_table) { (void)whole_table; }
     // After it: step.redo lists what really changed, with the new values.
     virtual void rows_changed(const RowStep& step, bool whole_table) = 0;
-};
-
-// How a save went: whether any of the run's work failed to reach its file, and which and why.
-struct SaveReport {
-    bool lost = false;
-    std::string file_name;
-    std::string reason; // the system's words
+    // After every save of the files, whoever asked for it.
+    virtual void files_saved(const SaveReport& report) { (void)report; }
 };
 
 // All the state of a run: the rows as loaded, the working rows with their checked marks, the
@@ -63,20 +65,23 @@ public:
     // missing file counts as none. Not a step of the history, and no observer is told.
     void load_files();
 
-    // Carries out one command's change as one step of the history.
+    // Carries out one command's change as one step of the history. A row whose text it changes
+    // loses its mark in the same step unless the change gives the mark too (see RowEdit).
     void change(const RowChange& change);
-    // The step taken back or carried out again, or null when there is none.
+    // The step taken back or carried out again, or null when there is none. A step over the
+    // whole table (the reset's) saves both files at once, as the reset itself does.
     const HistoryStep* undo();
     const HistoryStep* redo();
     bool can_undo() const { return history_.can_undo(); }
     bool can_redo() const { return history_.can_redo(); }
 
-    // "Obnovit původní": every row back to the table's translation and every mark cleared, as
-    // one step. The overlay file is deleted and the review file rewritten at once, where this run
-    // could read them; a failure there is left to the next save.
+    // "Obnovit původní": every row back to the table's translation as one step; the rows whose
+    // text that changes lose their marks, the others keep them. The overlay file is deleted
+    // (where this run could read it) and the review file saved at once; the observers hear how.
     void reset();
 
-    // Writes both files (or deletes them when they would hold nothing).
+    // Writes both files (or deletes them when they would hold nothing), and tells the observers
+    // how it went.
     SaveReport save();
 
     void add_observer(StateObserver& observer);
@@ -84,6 +89,7 @@ public:
 
 private:
     RowStep apply(const RowChange& change, bool whole_table);
+    const HistoryStep* carry_out(const HistoryStep* step, bool back);
 
     Rows base_rows_;
     Rows rows_;

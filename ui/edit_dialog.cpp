@@ -3,6 +3,7 @@
 
 #include "data/text.h"
 #include "ui/edit_pane.h"
+#include "ui/qt_text.h"
 #include "ui/spell_check_box.h"
 
 #include <QHBoxLayout>
@@ -104,7 +105,7 @@ std::pair<qsizetype, int> line_break_at(const QString& text, qsizetype i) {
 }
 
 void fill_box(QPlainTextEdit* box, std::string_view utf8) {
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QString text = to_qstring(utf8);
     QString lines;
     std::vector<int> breaks;
     for (qsizetype i = 0; i < text.size();) {
@@ -169,6 +170,7 @@ EditDialog::EditDialog(std::size_t row_position, const TranslationRow& row, QWid
     add_label(layout, QStringLiteral("Překlad:"), this);
     translation = new SizedTextBox(TEXT_COLUMNS, TRANSLATION_LINES, this);
     fill_box(translation, row.Target);
+    loaded_translation = translation_text();
     translation->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(translation, 1);
     layout->addSpacing(MARGIN);
@@ -243,8 +245,7 @@ void EditDialog::attach_spell_check_for_source() {
 }
 
 std::string EditDialog::trimmed_translation() const {
-    const QByteArray content = translation_text().toUtf8();
-    return trim(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+    return trim(to_utf8(translation_text()));
 }
 
 void EditDialog::save_and_close() {
@@ -252,7 +253,12 @@ void EditDialog::save_and_close() {
     accept();
 }
 
+// Reading is not editing: a text as loaded, spaces and breaks at its ends and all, stays.
 void EditDialog::save_as_checked() {
+    if (translation_text() == loaded_translation) {
+        emit row_checked(position);
+        return;
+    }
     emit translation_checked(position, trimmed_translation());
 }
 
@@ -263,6 +269,7 @@ void EditDialog::show_row(std::size_t row_position, const TranslationRow& row) {
     highlighter = nullptr;
     fill_box(source, row.Source);
     fill_box(translation, row.Target);
+    loaded_translation = translation_text();
     attach_spell_check_for_source();
     tell_panes_row(row);
     focus_translation();

@@ -21,8 +21,9 @@ class SpellHighlighter;
 class UserDictionary;
 
 // Edits one row's translation. It never touches the rows: "Uložit" hands the trimmed text to
-// whoever listens, for the position the dialog shows; Ctrl+Enter hands it on as checked too,
-// and whoever listens shows the next row in the dialog (show_row) or closes it.
+// whoever listens, for the position the dialog shows; Ctrl+Enter hands it on as checked too, or,
+// when the box holds the text as it was loaded, only the check (row_checked); whoever listens
+// shows the next row in the dialog (show_row) or closes it.
 class EditDialog : public QDialog {
     Q_OBJECT
 
@@ -44,7 +45,8 @@ public:
     QPushButton* cancel_button() const { return cancel; }
 
     void save_and_close();
-    // Ctrl+Enter: what "Uložit" hands on, with the row checked; the dialog stays open.
+    // Ctrl+Enter: what "Uložit" hands on, with the row checked, or only the check when the text
+    // is untouched; the dialog stays open.
     void save_as_checked();
 
     // Shows another row in place of the one shown, with the spell check following it and the
@@ -68,6 +70,8 @@ public:
 signals:
     void translation_saved(std::size_t row_position, const std::string& text);
     void translation_checked(std::size_t row_position, const std::string& text);
+    // Ctrl+Enter over the text as loaded: the row's text stays exactly as it is.
+    void row_checked(std::size_t row_position);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -88,6 +92,7 @@ private:
     QVBoxLayout* pane_layout = nullptr;
     std::vector<EditPane*> panes_;
     TranslationRow shown_row;
+    QString loaded_translation; // the box's text as the row gave it
     // Kept for the rows show_row brings; the boxes are not owned.
     std::shared_ptr<UserDictionary> dictionary;
     MessageBoxes* boxes = nullptr;

@@ -2,6 +2,7 @@
 #include "ui/replace_dialog.h"
 
 #include "data/czech.h"
+#include "ui/qt_text.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -19,11 +20,6 @@ namespace {
 
 constexpr int MARGIN = 5;
 constexpr int FIELD_CHARACTERS = 40;
-
-std::string to_utf8(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
 
 // Numbers in the Czech form the status bar uses too: "3 127".
 QString number_text(std::size_t number) {

@@ -4,6 +4,7 @@
 #include "data/markup.h"
 #include "data/warnings.h"
 #include "ui/cell_signs.h"
+#include "ui/qt_text.h"
 
 #include <QBrush>
 #include <QColor>
@@ -18,10 +19,6 @@ namespace {
 
 const QColor EVEN_ROW_BACKGROUND(0xf1, 0xf1, 0xf1);
 const QColor ODD_ROW_BACKGROUND(0xff, 0xff, 0xff);
-
-QString to_qstring(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString problem_line(const MarkupProblem& problem) {
     const QString token = to_qstring(problem.token);

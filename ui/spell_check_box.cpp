@@ -3,6 +3,7 @@
 
 #include "data/atomic_file.h"
 #include "ui/message_boxes.h"
+#include "ui/qt_text.h"
 #include "ui/user_file_notice.h"
 
 #include <QMenu>
@@ -21,10 +22,6 @@ namespace {
 
 const QString LIST_NAME = QString::fromUtf8(
     USER_DICTIONARY_FILE_NAME.data(), static_cast<qsizetype>(USER_DICTIONARY_FILE_NAME.size()));
-
-QString from_utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A paragraph as the spell check reads it, in UTF-8, and for each byte (and the end) the UTF-16
 // index of its code point. Both come from this one pass, so the offsets agree whatever the text
@@ -119,7 +116,7 @@ void add_spelling_entries(QMenu& menu, QPlainTextEdit& box, SpellHighlighter& hi
     QAction* const first = menu.actions().value(0);
     for (const std::string& suggestion :
          highlighter.speller().dictionary().suggestions(spelt, MAX_SUGGESTIONS)) {
-        auto* entry = new QAction(from_utf8(suggestion), &menu);
+        auto* entry = new QAction(to_qstring(suggestion), &menu);
         QObject::connect(entry, &QAction::triggered, &box, [word, text = entry->text()] {
             QTextCursor replace = word;
             replace.insertText(text);

@@ -3,9 +3,11 @@
 
 #include "data/czech.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <algorithm>
@@ -19,6 +21,7 @@ constexpr int LABEL_GAP = 2;
 constexpr int ITEM_GAP = 15;
 constexpr int PROGRESS_WIDTH = 120;
 constexpr int PROGRESS_HEIGHT = 12;
+const QColor UNSAVED_COLOUR(0xcc, 0x00, 0x00);
 
 QString number(std::size_t value) {
     return QString::fromStdString(czech_number(value));
@@ -53,6 +56,15 @@ StatusBar::StatusBar(RowStatus& status, QWidget* parent) : QWidget(parent), stat
     // The table area above keeps its own margin; this row adds the window's bottom margin.
     layout->setContentsMargins(MARGIN, 0, MARGIN, MARGIN);
     layout->setSpacing(0);
+
+    unsaved = new QLabel(QStringLiteral("Neuloženo"), this);
+    QPalette red = unsaved->palette();
+    red.setColor(QPalette::WindowText, UNSAVED_COLOUR);
+    unsaved->setPalette(red);
+    // The gap after it goes with it.
+    unsaved->setContentsMargins(0, 0, ITEM_GAP, 0);
+    unsaved->hide();
+    layout->addWidget(unsaved, 0, Qt::AlignVCenter);
 
     layout->addWidget(new QLabel(QStringLiteral("Zobrazit:"), this), 0, Qt::AlignVCenter);
     layout->addSpacing(LABEL_GAP);
@@ -93,6 +105,17 @@ StatusBar::~StatusBar() {
 
 void StatusBar::row_status_changed(std::span<const std::size_t>, bool) {
     show_counts();
+}
+
+void StatusBar::show_unsaved(const QString& why) {
+    unsaved->setToolTip(why);
+    unsaved->show();
+    fit_to_width();
+}
+
+void StatusBar::hide_unsaved() {
+    unsaved->hide();
+    fit_to_width();
 }
 
 void StatusBar::resizeEvent(QResizeEvent* event) {

@@ -35,6 +35,11 @@ public:
     QLabel* changed_label() const { return changed; }
     QLabel* errors_label() const { return errors; }
     QLabel* warnings_label() const { return warnings; }
+    QLabel* unsaved_label() const { return unsaved; }
+
+    // "Neuloženo" in red at the bar's left, with why in its tooltip, until hide_unsaved.
+    void show_unsaved(const QString& why);
+    void hide_unsaved();
 
 signals:
     void filter_chosen(RowFilter filter);
@@ -54,6 +59,7 @@ private:
     QLabel* changed = nullptr;
     QLabel* errors = nullptr;
     QLabel* warnings = nullptr; // shown only where the rows' warnings are checked
+    QLabel* unsaved = nullptr;  // shown while the last save failed
 };
 
 // "Zkontrolováno 412 z 3 127 (13 %)", "Upraveno 57", "Chyby 3", "Varování 120".

@@ -15,6 +15,7 @@
 #include "ui/filter_model.h"
 #include "ui/message_boxes.h"
 #include "ui/overflow_toolbar.h"
+#include "ui/qt_text.h"
 #include "ui/replace_dialog.h"
 #include "ui/row_model.h"
 #include "ui/row_view.h"
@@ -112,10 +113,6 @@ const QString HELP_TEXT = QStringLiteral(
     "Každý si může překlad libovolně upravit a doladit podle sebe – autor původního AI "
     "překladu už nic opravovat nehodlá. :)");
 
-QString to_qstring(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString export_with_errors_question(std::size_t errors) {
     return QStringLiteral("Některé překlady (%1) mají chybu ve značkách a hra je může zobrazit "
                           "špatně. Přesto exportovat?")
@@ -132,11 +129,6 @@ QString unusable_start_file_text(const fs::path& path, const std::string& system
     return unusable_file_notice(
         path, system_reason.empty() ? content_reason : to_qstring(system_reason),
         QStringLiteral("Před prvním uložením úprav"), QStringLiteral("úpravy"));
-}
-
-std::string to_utf8(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
 bool is_undo_key(const QKeyEvent& key) {
@@ -178,6 +170,11 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
       rows(state.rows()), boxes(boxes) {
     setWindowTitle(QStringLiteral("Quorvane – War Sails"));
     resize(INITIAL_WIDTH, INITIAL_HEIGHT);
+    // A crash, a forced end or a power cut loses at most the last moments of work.
+    autosave = new QTimer(this);
+    autosave->setSingleShot(true);
+    autosave->setInterval(AUTOSAVE_DELAY_MS);
+    connect(autosave, &QTimer::timeout, this, [this] { save_and_report(SaveMoment::Timed); });
     apply_user_overlay();
     state.add_observer(*this);
     row_status.emplace(state, Warnings::On);
@@ -369,8 +366,6 @@ void TranslationTool::create_shortcuts() {
 
 void TranslationTool::refresh_tree() {
     model->reset_rows();
-    // Lowercasing a large table takes a while: leave it to the first search.
-    search_index.clear();
 }
 
 std::optional<std::size_t> TranslationTool::get_selected_index() const {
@@ -391,6 +386,20 @@ void TranslationTool::rows_changed(const RowStep& step, bool) {
             search_index.update_target(changed.row, *changed.target);
         }
     }
+    if (!step.empty()) {
+        autosave->start();
+    }
+}
+
+void TranslationTool::files_saved(const SaveReport& report) {
+    if (status_bar == nullptr) {
+        return;
+    }
+    if (report.lost) {
+        status_bar->show_unsaved(save_failure_text(to_qstring(report.file_name), report.reason));
+    } else {
+        status_bar->hide_unsaved();
+    }
 }
 
 bool TranslationTool::has_changes() const {
@@ -406,14 +415,17 @@ void TranslationTool::save_user_overlay() {
 }
 
 bool TranslationTool::save_and_report(SaveMoment moment, QSessionManager* session) {
+    // This save takes whatever the wait was for.
+    autosave->stop();
     const SaveReport report = state.save();
     if (!report.lost) {
         return true;
     }
     const QString failure = save_failure_text(to_qstring(report.file_name), report.reason);
     switch (moment) {
+    case SaveMoment::Timed:
+        return true;
     case SaveMoment::Export:
-    case SaveMoment::HistoryStep:
         boxes.error(this, ERROR_TITLE, failure);
         return true;
     case SaveMoment::SessionEnd:
@@ -517,8 +529,11 @@ EditDialog* TranslationTool::edit_translation_dialog(std::size_t position,
     connect(dialog, &EditDialog::translation_saved, this, &TranslationTool::update_translation);
     connect(dialog, &EditDialog::translation_checked, this,
             [this, dialog](std::size_t checked_row, const std::string& text) {
-                save_checked_and_show_next(*dialog, checked_row, text);
+                save_checked_and_show_next(*dialog, checked_row, RowText(text));
             });
+    connect(dialog, &EditDialog::row_checked, this, [this, dialog](std::size_t checked_row) {
+        save_checked_and_show_next(*dialog, checked_row, std::nullopt);
+    });
     check_spelling_in(*dialog);
     dialog->show();
     return dialog;
@@ -763,14 +778,9 @@ void TranslationTool::on_redo() {
     }
 }
 
-// A step over the whole table undoes or redoes the reset, which had changed the files at once:
-// they follow at once too, or a crash before the close would lose every edit it brought back.
+// A step over the whole table (the reset's) has saved the files already, and moves nothing.
 void TranslationTool::show_history_step(const HistoryStep& step, const RowChange& applied) {
-    if (step.whole_table) {
-        save_and_report(SaveMoment::HistoryStep);
-        return;
-    }
-    if (applied.size() == 1) {
+    if (!step.whole_table && applied.size() == 1) {
         select_found_row(applied.front().row);
     }
 }
@@ -792,11 +802,12 @@ TranslationTool::next_shown_row(bool backwards,
 std::optional<std::size_t> TranslationTool::check_and_select_next(std::size_t row,
                                                                   std::optional<RowText> text) {
     select_found_row(row);
-    // Asked before the change: a row that the change hides from the table must not move the
-    // start of the walk.
-    const auto next = next_shown_row(
-        false, [this, row](std::size_t other) { return other != row && !state.is_checked(other); });
     state.change({{row, std::move(text), true}});
+    // Over the rows shown after the change, from the row itself whether the change left it shown
+    // or not: the table then never selects one row while the dialog shows another.
+    const auto next = find_shown_row(filter_model->shown(), row, false, [this](std::size_t other) {
+        return !state.is_checked(other);
+    });
     if (next) {
         select_found_row(*next);
     }
@@ -822,8 +833,8 @@ void TranslationTool::on_toggle_checked() {
 }
 
 void TranslationTool::save_checked_and_show_next(EditDialog& dialog, std::size_t row,
-                                                 const std::string& text) {
-    if (const auto next = check_and_select_next(row, RowText(text))) {
+                                                 std::optional<RowText> text) {
+    if (const auto next = check_and_select_next(row, std::move(text))) {
         dialog.show_row(*next, rows[*next]);
         return;
     }

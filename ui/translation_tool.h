@@ -17,6 +17,7 @@
 class QLineEdit;
 class QMenu;
 class QSessionManager;
+class QTimer;
 
 namespace quorvane {
 
@@ -29,7 +30,8 @@ class RowModel;
 class RowView;
 class StatusBar;
 
-// The main window. It holds all state of a run and implements every user command.
+// The main window: the widgets over the run's one WorkingState (which owns the rows, the marks,
+// the history and the files), every user command, and when the files are saved.
 class TranslationTool : public QWidget, private StateObserver {
     Q_OBJECT
 
@@ -40,6 +42,9 @@ public:
     TranslationTool(const Rows& loaded_rows, std::filesystem::path user_overlay_path,
                     std::filesystem::path modules_base, MessageBoxes& boxes);
     ~TranslationTool() override;
+
+    // How long after the last change the files are saved; each change starts the wait anew.
+    static constexpr int AUTOSAVE_DELAY_MS = 2000;
 
     // Run state, named as the commands speak of it. All of it lives in state: base_rows never
     // changes after construction; rows changes only through the overlay at start, and after
@@ -56,6 +61,7 @@ public:
     QMenu* context_menu = nullptr;
     StatusBar* status_bar = nullptr;
 
+    // Has the table show rows anew, as a whole.
     void refresh_tree();
     // The selected row's position in rows, whatever the filter shows.
     std::optional<std::size_t> get_selected_index() const;
@@ -72,8 +78,11 @@ public:
 
     bool has_changes() const;
     void apply_user_overlay();
-    // Saves the overlay and the review file; a failure is told to the user (see save_and_report).
+    // Saves the user's files (the overlay and the review file beside it) before the export; a
+    // failure is told in an error box and the export goes on from the rows in memory.
     void save_user_overlay();
+    // The single-shot wait before the timed save: running while a change is not yet saved.
+    const QTimer* autosave_timer() const { return autosave; }
 
     void on_close();
     void on_edit_translation();
@@ -118,10 +127,11 @@ protected:
 
 private:
     // When a save happens, which decides how a failure is told.
-    enum class SaveMoment { Close, Export, SessionEnd, HistoryStep };
+    enum class SaveMoment { Close, Export, SessionEnd, Timed };
     // Saves both files and tells the user when some of the run's work did not reach them. At
     // close and at the session's end the user decides whether to go on without it: false means
-    // stay (and the session's end is cancelled).
+    // stay (and the session's end is cancelled). A timed save asks nothing: the status bar's
+    // "Neuloženo" (files_saved) is all it says.
     bool save_and_report(SaveMoment moment, QSessionManager* session = nullptr);
     // Tells, once, of a file found at start that could not be used and is kept aside.
     void tell_about_unusable_files();
@@ -138,6 +148,7 @@ private:
     void create_context_menu();
     void create_shortcuts();
     void rows_changed(const RowStep& step, bool whole_table) override;
+    void files_saved(const SaveReport& report) override;
     void show_history_step(const HistoryStep& step, const RowChange& applied);
     // A text field with the keyboard focus and something of its own to undo (or redo) takes the
     // key; otherwise the table's history does.
@@ -151,12 +162,13 @@ private:
                                               const std::function<bool(std::size_t)>& wanted) const;
     void select_found_row(std::size_t row);
     // Ctrl+Enter, in the table and in the dialog: checks the row, with the dialog's text when
-    // given, as one step, and selects the next shown row after it that is not checked. None
-    // when every shown row is checked; the row stays selected then.
+    // given, as one step, and then selects the next row shown after the change that follows it
+    // and is not checked. None when every shown row is checked; the row stays selected then.
     std::optional<std::size_t> check_and_select_next(std::size_t row,
                                                      std::optional<RowText> text = std::nullopt);
     void tell_all_checked();
-    void save_checked_and_show_next(EditDialog& dialog, std::size_t row, const std::string& text);
+    void save_checked_and_show_next(EditDialog& dialog, std::size_t row,
+                                    std::optional<RowText> text);
     void export_modules();
     void show_export_outcome(const ExportOutcome& outcome);
     void receive_held_close_request();
@@ -180,6 +192,7 @@ private:
     // The window was asked to close while an export ran; it closes once the export is over.
     bool close_after_export = false;
     bool closing = false;
+    QTimer* autosave = nullptr;
 };
 
 } // namespace quorvane

@@ -2,6 +2,7 @@
 #include "ui/user_file_notice.h"
 
 #include "data/atomic_file.h"
+#include "ui/qt_text.h"
 
 #include <system_error>
 
@@ -9,13 +10,9 @@ namespace quorvane {
 
 namespace fs = std::filesystem;
 
-QString qt_text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 QString file_name_text(const fs::path& path) {
     const std::u8string name = path.filename().u8string();
-    return qt_text(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
+    return to_qstring(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
 }
 
 QString unusable_file_notice(const fs::path& path, const QString& reason, const QString& before,

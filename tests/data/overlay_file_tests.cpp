@@ -63,7 +63,7 @@ const Rows BASE = {
 struct ApplyCase {
     const char* name;
     std::string record; // masked and encoded into the file
-    OverlayLoad load;
+    FileLoad load;
     Rows rows;
     friend void PrintTo(const ApplyCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -84,26 +84,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ApplyCase{"SetsMatchingTargets",
                   "a::1\tPlachtoví\nb::2\tVesla\nunknown\tignored\n",
-                  OverlayLoad::Applied,
+                  FileLoad::Applied,
                   {{"a::1", "Sail", "Plachtoví"}, BASE[1], BASE[2], {"b::2", "Oar", "Vesla"}}},
         ApplyCase{"SharedKeyGoesToLastRow",
                   "dup\tnové\n",
-                  OverlayLoad::Applied,
+                  FileLoad::Applied,
                   {BASE[0], BASE[1], {"dup", "second", "nové"}, BASE[3]}},
         ApplyCase{"KeyWithTabOnlyEmptiesTarget",
                   "a::1\t\n",
-                  OverlayLoad::Applied,
+                  FileLoad::Applied,
                   {{"a::1", "Sail", ""}, BASE[1], BASE[2], BASE[3]}},
         // A file naming no row is not this table's: kept aside like a damaged one.
-        ApplyCase{"CaseDifferentKeyNamesNoRow", "A::1\tX\n", OverlayLoad::Unusable, BASE},
-        ApplyCase{"OnlyKeysTheTableLacks", "gone::1\tX\ngone::2\tY\n", OverlayLoad::Unusable, BASE},
-        ApplyCase{"NoUsableLine", "no tab\n  \t x\n", OverlayLoad::Unusable, BASE}),
+        ApplyCase{"CaseDifferentKeyNamesNoRow", "A::1\tX\n", FileLoad::Unusable, BASE},
+        ApplyCase{"OnlyKeysTheTableLacks", "gone::1\tX\ngone::2\tY\n", FileLoad::Unusable, BASE},
+        ApplyCase{"NoUsableLine", "no tab\n  \t x\n", FileLoad::Unusable, BASE}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RawFileCase {
     const char* name;
     std::string content;
-    OverlayLoad load;
+    FileLoad load;
     friend void PrintTo(const RawFileCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -120,18 +120,18 @@ TEST_P(ApplyUserOverlayRaw, LeavesTheRowsAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ApplyUserOverlayRaw,
-    ::testing::Values(RawFileCase{"EmptyFile", "", OverlayLoad::NoFile},
-                      RawFileCase{"OnlyWhiteSpace", " \r\n\t", OverlayLoad::NoFile},
-                      RawFileCase{"NotBase64", "hello", OverlayLoad::Unusable},
+    ::testing::Values(RawFileCase{"EmptyFile", "", FileLoad::NoFile},
+                      RawFileCase{"OnlyWhiteSpace", " \r\n\t", FileLoad::NoFile},
+                      RawFileCase{"NotBase64", "hello", FileLoad::Unusable},
                       // The start of a real file, cut inside a group.
                       RawFileCase{"Truncated", obfuscate_bytes("a::1\tX\n").substr(0, 9),
-                                  OverlayLoad::Unusable}),
+                                  FileLoad::Unusable}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApplyUserOverlay, MissingFileIsNoFile) {
     TempDir dir;
     Rows rows = BASE;
-    EXPECT_EQ(UserOverlay(dir / OVERLAY_FILE_NAME).load(rows), OverlayLoad::NoFile);
+    EXPECT_EQ(UserOverlay(dir / OVERLAY_FILE_NAME).load(rows), FileLoad::NoFile);
     EXPECT_EQ(rows, BASE);
 }
 
@@ -139,7 +139,7 @@ TEST(ApplyUserOverlay, UnreadableFileIsUnusable) {
     TempDir dir;
     fs::create_directory(dir / OVERLAY_FILE_NAME);
     Rows rows = BASE;
-    EXPECT_EQ(UserOverlay(dir / OVERLAY_FILE_NAME).load(rows), OverlayLoad::Unusable);
+    EXPECT_EQ(UserOverlay(dir / OVERLAY_FILE_NAME).load(rows), FileLoad::Unusable);
     EXPECT_EQ(rows, BASE);
 }
 
@@ -149,7 +149,7 @@ TEST(ApplyUserOverlay, TrimsTranslationsComingBack) {
     Rows edited = {{"k", "s", "  padded\r\nlines\n"}};
     write_file(file, encode_overlay(edited));
     Rows rows = {{"k", "s", "base"}};
-    ASSERT_EQ(UserOverlay(file).load(rows), OverlayLoad::Applied);
+    ASSERT_EQ(UserOverlay(file).load(rows), FileLoad::Applied);
     EXPECT_EQ(rows[0].Target, "padded  lines");
 }
 
@@ -179,7 +179,7 @@ TEST_P(LineBreaksComingBack, LeaveTheTableTextUnlessEdited) {
     write_file(file, encode_overlay(saved));
 
     Rows rows = base;
-    ASSERT_EQ(UserOverlay(file).load(rows), OverlayLoad::Applied);
+    ASSERT_EQ(UserOverlay(file).load(rows), FileLoad::Applied);
     EXPECT_EQ(rows[0].Target, c.expected);
     EXPECT_EQ(rows[1].Target, "upravený");
     if (c.expected == c.table) {
@@ -214,7 +214,7 @@ TEST(LineBreaksComingBack, SharedKeyComparesWithTheLastRowsText) {
     const Rows base = {{"dup", "s", "první\nřádek"}, {"dup", "s", "druhý\nřádek"}};
     write_file(file, encode_overlay(base));
     Rows rows = base;
-    ASSERT_EQ(UserOverlay(file).load(rows), OverlayLoad::Applied);
+    ASSERT_EQ(UserOverlay(file).load(rows), FileLoad::Applied);
     EXPECT_EQ(rows, base);
     EXPECT_FALSE(has_changes(rows, base));
 }
@@ -232,30 +232,30 @@ protected:
 };
 
 TEST_F(SaveUserOverlay, WritesEveryRowWhenSomethingChanged) {
-    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), OverlaySave::Written);
+    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), FileSave::Written);
     EXPECT_EQ(read_file(file()), encode_overlay(changed()));
     Rows reloaded = BASE;
-    EXPECT_EQ(UserOverlay(file()).load(reloaded), OverlayLoad::Applied);
+    EXPECT_EQ(UserOverlay(file()).load(reloaded), FileLoad::Applied);
     EXPECT_EQ(reloaded, changed());
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
 }
 
 TEST_F(SaveUserOverlay, ReplacesAnOlderFile) {
     write_file(file(), "older content");
-    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), OverlaySave::Written);
+    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), FileSave::Written);
     EXPECT_EQ(read_file(file()), encode_overlay(changed()));
 }
 
 TEST_F(SaveUserOverlay, DeletesTheFileWhenNothingDiffers) {
     write_file(file(), encode_overlay(changed()));
-    EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), OverlaySave::Deleted);
+    EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), FileSave::Deleted);
     EXPECT_FALSE(fs::exists(file()));
-    EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), OverlaySave::Deleted);
+    EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), FileSave::Deleted);
 }
 
 TEST_F(SaveUserOverlay, MissingFolderFailsQuietly) {
     EXPECT_EQ(UserOverlay(dir / "gone" / OVERLAY_FILE_NAME).save(changed(), BASE),
-              OverlaySave::Failed);
+              FileSave::Failed);
     EXPECT_FALSE(fs::exists(dir / "gone"));
 }
 
@@ -264,22 +264,22 @@ TEST_F(SaveUserOverlay, FailureLeavesThePreviousFileIntact) {
     const std::string previous = encode_overlay(BASE);
     write_file(file(), previous);
     fs::create_directory(file().string() + ".tmp");
-    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), FileSave::Failed);
     EXPECT_EQ(read_file(file()), previous);
 }
 
 TEST_F(SaveUserOverlay, FolderInThePlaceOfTheFileFails) {
     fs::create_directory(file());
-    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), FileSave::Failed);
     EXPECT_TRUE(fs::is_directory(file()));
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
     fs::create_directory(file() / "inside");
-    EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), FileSave::Failed);
 }
 
 TEST_F(SaveUserOverlay, OverwritesALeftoverTempFile) {
     write_file(file().string() + ".tmp", "half a file from a crash");
-    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), OverlaySave::Written);
+    EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), FileSave::Written);
     EXPECT_EQ(read_file(file()), encode_overlay(changed()));
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
 }
@@ -300,7 +300,7 @@ protected:
         write_file(file(), GetParam().content);
         UserOverlay overlay(file());
         Rows rows = BASE;
-        EXPECT_EQ(overlay.load(rows), OverlayLoad::Unusable);
+        EXPECT_EQ(overlay.load(rows), FileLoad::Unusable);
         EXPECT_EQ(rows, BASE);
         EXPECT_TRUE(overlay.found_unusable());
         return overlay;
@@ -309,20 +309,20 @@ protected:
 
 TEST_P(UnusableOverlay, IsKeptBySavesWithoutChanges) {
     UserOverlay overlay = start();
-    EXPECT_EQ(overlay.save(BASE, BASE), OverlaySave::Kept);
-    EXPECT_EQ(overlay.save(BASE, BASE), OverlaySave::Kept);
+    EXPECT_EQ(overlay.save(BASE, BASE), FileSave::Kept);
+    EXPECT_EQ(overlay.save(BASE, BASE), FileSave::Kept);
     EXPECT_EQ(read_file(file()), GetParam().content);
 }
 
 TEST_P(UnusableOverlay, IsMovedAsideToAFreshNameBeforeTheFirstSave) {
     write_file(file().string() + ".bak", "an older backup");
     UserOverlay overlay = start();
-    EXPECT_EQ(overlay.save(changed(), BASE), OverlaySave::Written);
+    EXPECT_EQ(overlay.save(changed(), BASE), FileSave::Written);
     EXPECT_EQ(read_file(file().string() + ".bak"), "an older backup");
     EXPECT_EQ(read_file(file().string() + ".bak2"), GetParam().content);
     EXPECT_EQ(read_file(file()), encode_overlay(changed()));
     // From then on the file is this run's own.
-    EXPECT_EQ(overlay.save(BASE, BASE), OverlaySave::Deleted);
+    EXPECT_EQ(overlay.save(BASE, BASE), FileSave::Deleted);
     EXPECT_FALSE(fs::exists(file().string() + ".bak3"));
 }
 
@@ -353,11 +353,11 @@ TEST_F(SaveUserOverlay, DiscardKeepsAFileItCouldNotRead) {
     write_file(file(), "damaged");
     UserOverlay overlay(file());
     Rows rows = BASE;
-    ASSERT_EQ(overlay.load(rows), OverlayLoad::Unusable);
+    ASSERT_EQ(overlay.load(rows), FileLoad::Unusable);
     EXPECT_FALSE(overlay.discard());
     EXPECT_EQ(read_file(file()), "damaged");
     EXPECT_TRUE(overlay.found_unusable());
-    EXPECT_EQ(overlay.save(changed(), BASE), OverlaySave::Written);
+    EXPECT_EQ(overlay.save(changed(), BASE), FileSave::Written);
     EXPECT_EQ(read_file(file().string() + ".bak"), "damaged");
 }
 
@@ -365,7 +365,7 @@ TEST_F(SaveUserOverlay, DiscardDeletesAFileItRead) {
     write_file(file(), encode_overlay(changed()));
     UserOverlay overlay(file());
     Rows rows = BASE;
-    ASSERT_EQ(overlay.load(rows), OverlayLoad::Applied);
+    ASSERT_EQ(overlay.load(rows), FileLoad::Applied);
     EXPECT_TRUE(overlay.discard());
     EXPECT_FALSE(fs::exists(file()));
 }
@@ -373,11 +373,11 @@ TEST_F(SaveUserOverlay, DiscardDeletesAFileItRead) {
 TEST_F(SaveUserOverlay, FolderOfTheFilesNameIsNeitherDeletedNorMoved) {
     fs::create_directory(file());
     EXPECT_FALSE(UserOverlay(file()).discard());
-    EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), FileSave::Failed);
     UserOverlay overlay(file());
     Rows rows = BASE;
-    ASSERT_EQ(overlay.load(rows), OverlayLoad::Unusable);
-    EXPECT_EQ(overlay.save(changed(), BASE), OverlaySave::Kept);
+    ASSERT_EQ(overlay.load(rows), FileLoad::Unusable);
+    EXPECT_EQ(overlay.save(changed(), BASE), FileSave::Kept);
     EXPECT_TRUE(fs::is_directory(file()));
     EXPECT_FALSE(fs::exists(file().string() + ".bak"));
 }
@@ -434,13 +434,13 @@ protected:
 TEST_F(SaveUserOverlayUnprivileged, FailedWriteKeepsThePreviousFile) {
     const Rows rows = {{"k", "s", "new"}};
     const Rows base = {{"k", "s", "base"}};
-    EXPECT_EQ(UserOverlay(file()).save(rows, base), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save(rows, base), FileSave::Failed);
     EXPECT_EQ(read_file(file()), previous);
 }
 
 TEST_F(SaveUserOverlayUnprivileged, FailedDeleteIsReported) {
     const Rows rows = {{"k", "s", "base"}};
-    EXPECT_EQ(UserOverlay(file()).save(rows, rows), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save(rows, rows), FileSave::Failed);
     EXPECT_EQ(read_file(file()), previous);
 }
 
@@ -449,9 +449,9 @@ TEST_F(SaveUserOverlayUnprivileged, UnusableFileThatCannotMoveIsNotWrittenOver) 
     Rows rows = {{"other", "s", "base"}};
     const Rows base = rows;
     UserOverlay overlay(file());
-    ASSERT_EQ(overlay.load(rows), OverlayLoad::Unusable);
+    ASSERT_EQ(overlay.load(rows), FileLoad::Unusable);
     rows[0].Target = "new";
-    EXPECT_EQ(overlay.save(rows, base), OverlaySave::Kept);
+    EXPECT_EQ(overlay.save(rows, base), FileSave::Kept);
     EXPECT_EQ(read_file(file()), previous);
     EXPECT_FALSE(fs::exists(file().string() + ".bak"));
     EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
@@ -468,10 +468,10 @@ TEST(UnreadableOverlayUnprivileged, IsMovedAsideBeforeTheFirstSave) {
     ASSERT_FALSE(std::ifstream(file).is_open()) << "the file is readable: run as non-root";
     Rows rows = {{"k", "s", "base"}};
     UserOverlay overlay(file);
-    ASSERT_EQ(overlay.load(rows), OverlayLoad::Unusable);
+    ASSERT_EQ(overlay.load(rows), FileLoad::Unusable);
 
     rows[0].Target = "new edit";
-    EXPECT_EQ(overlay.save(rows, {{"k", "s", "base"}}), OverlaySave::Written);
+    EXPECT_EQ(overlay.save(rows, {{"k", "s", "base"}}), FileSave::Written);
     const fs::path backup = file.string() + ".bak";
     fs::permissions(backup, fs::perms::owner_read);
     EXPECT_EQ(read_file(backup), previous);

@@ -55,7 +55,7 @@ TEST_F(OverlayGolden, WriterGivesTheGoldenBytes) {
     EXPECT_EQ(encode_overlay(GOLDEN_ROWS), golden);
     TempDir dir;
     UserOverlay overlay(dir / OVERLAY_FILE_NAME);
-    ASSERT_EQ(overlay.save(GOLDEN_ROWS, base_rows()), OverlaySave::Written);
+    ASSERT_EQ(overlay.save(GOLDEN_ROWS, base_rows()), FileSave::Written);
     EXPECT_EQ(read_file(overlay.path()), golden) << "saved as raw bytes, no newline translation";
 }
 
@@ -73,7 +73,7 @@ TEST_F(OverlayGolden, ReaderGivesTheGoldenEntries) {
 
 TEST_F(OverlayGolden, LoadLaysTheGoldenFileOverTheRows) {
     Rows rows = base_rows();
-    ASSERT_EQ(UserOverlay(GOLDEN_FILE).load(rows), OverlayLoad::Applied);
+    ASSERT_EQ(UserOverlay(GOLDEN_FILE).load(rows), FileLoad::Applied);
     Rows expected = base_rows();
     expected[0].Target = "Koga – příďová loď";
     expected[1].Target = "";

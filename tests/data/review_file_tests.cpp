@@ -267,21 +267,26 @@ TEST(ReviewFileUnprivileged, ReadOnlyFolderFailsTheSaveAndTheStateReportsIt) {
     EXPECT_EQ(read_file(file), "a::1\n");
 }
 
-TEST(ReviewFileState, ResetClearsTheMarksAndRewritesTheFileAtOnceItsUndoBringsThemBack) {
+// The reset takes back the edits and with them the marks given to the edited texts; a row whose
+// text it leaves keeps the mark the player gave that text. The file follows at once, and so it
+// does at the reset's undo and redo.
+TEST(ReviewFileState, ResetClearsTheMarksOfTheRowsItChangesAndTheFileFollowsAtOnce) {
     TempDir dir;
     const fs::path file = dir / REVIEW_FILE_NAME;
     write_file(file, "a::1\ngone::1\n");
     WorkingState state(ROWS, {}, file);
     state.load_files();
-    state.change({{3, std::nullopt, true}});
+    state.change({{3, "Veslo!", true}});
+    state.change({{2, "druhý!"}});
     state.reset();
-    EXPECT_EQ(state.checked(), marks({}));
-    EXPECT_EQ(read_file(file), "gone::1\n") << "a key the table lacks is no mark of this table";
+    EXPECT_EQ(state.checked(), marks({0}));
+    EXPECT_EQ(read_file(file), "a::1\ngone::1\n");
 
     ASSERT_NE(state.undo(), nullptr);
     EXPECT_EQ(state.checked(), marks({0, 3}));
-    EXPECT_FALSE(state.save().lost);
     EXPECT_EQ(read_file(file), "a::1\nb::2\ngone::1\n");
+    ASSERT_NE(state.redo(), nullptr);
+    EXPECT_EQ(read_file(file), "a::1\ngone::1\n");
 }
 
 TEST(ReviewFileState, MarksSurviveANewRunOverTheSameFolder) {

@@ -79,12 +79,12 @@ TEST_P(HistoryStepKind, IsOneStepThatUndoesAndRedoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, HistoryStepKind,
-    ::testing::Values(StepCase{"Save",
+    ::testing::Values(StepCase{"SaveOfAnotherTextClearsTheMark",
                                [](WorkingState& s) {
                                    s.change({{0, "Loď!"}});
                                },
                                {"Loď!", "Napnout plachty", "Kotvu dolů"},
-                               {true, false, false}},
+                               {false, false, false}},
                       StepCase{"CopyOriginalToTranslation",
                                [](WorkingState& s) {
                                    s.change({{1, s.rows()[1].Source}});
@@ -92,12 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                                {"Loď na obzoru", "Raise the sails", "Kotvu dolů"},
                                {true, false, false}},
                       StepCase{
-                          "ReplaceAllIsOneStepForAllRows",
+                          "ReplaceAllIsOneStepForAllRowsAndTheirMarks",
                           [](WorkingState& s) {
                               s.change(plan_replace(s.rows(), {"o", "0", false, false}).change);
                           },
                           {"L0ď na 0bz0ru", "Napn0ut plachty", "K0tvu d0lů"},
-                          {true, false, false}},
+                          {false, false, false}},
                       StepCase{"MarkAsChecked",
                                [](WorkingState& s) {
                                    s.change({{1, std::nullopt, true}});
@@ -110,10 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                {"Loď na obzoru", "Napnout plachty", "Zakotvit"},
                                {true, false, true}},
-                      StepCase{"ResetBringsEveryRowAndMarkBackOnUndo",
+                      StepCase{"ResetKeepsTheMarksOfRowsWhoseTextStays",
                                [](WorkingState& s) { s.reset(); },
                                {"Loď na obzoru", "Napnout plachty", "Spustit kotvu"},
-                               {false, false, false}}),
+                               {true, false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WorkingStateHistory, StepsUndoInTheReverseOrder) {

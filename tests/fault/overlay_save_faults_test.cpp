@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(OverlaySaveFaults, KillDuringSaveLeavesAWholeVersion) {
-    ASSERT_EQ(UserOverlay(overlay).save(first, base), OverlaySave::Written);
+    ASSERT_EQ(UserOverlay(overlay).save(first, base), FileSave::Written);
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> delay_us(0, 20000);
     constexpr int KILLS = 25;
@@ -74,19 +74,19 @@ TEST_F(OverlaySaveFaults, KillDuringSaveLeavesAWholeVersion) {
             << " bytes that are neither version";
     }
     // Whatever the kills left behind, the next save still works and wins.
-    EXPECT_EQ(UserOverlay(overlay).save(second, base), OverlaySave::Written);
+    EXPECT_EQ(UserOverlay(overlay).save(second, base), FileSave::Written);
     EXPECT_EQ(read_file(overlay), second_bytes);
 }
 
 TEST_F(OverlaySaveFaults, WriteThatRunsOutOfSpaceKeepsThePreviousFile) {
-    ASSERT_EQ(UserOverlay(overlay).save(first, base), OverlaySave::Written);
+    ASSERT_EQ(UserOverlay(overlay).save(first, base), FileSave::Written);
     ASSERT_GT(second_bytes.size(), first_bytes.size());
     ChildLimits limits;
     limits.file_size = second_bytes.size() / 2;
 
     const ChildResult child = run_in_child(
         [&] {
-            return UserOverlay(overlay).save(second, base) == OverlaySave::Failed
+            return UserOverlay(overlay).save(second, base) == FileSave::Failed
                        ? std::string("failed")
                        : std::string("claimed success");
         },
@@ -115,14 +115,14 @@ class OverlayReadOnlyFolderUnprivileged : public OverlaySaveFaultsUnprivileged,
                                           public ::testing::WithParamInterface<ReadOnlyCase> {};
 
 TEST_P(OverlayReadOnlyFolderUnprivileged, PreviousFileStaysIntact) {
-    ASSERT_EQ(UserOverlay(overlay).save(first, base), OverlaySave::Written);
+    ASSERT_EQ(UserOverlay(overlay).save(first, base), FileSave::Written);
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
                                     fs::perms::group_read | fs::perms::group_exec |
                                     fs::perms::others_read | fs::perms::others_exec);
     ASSERT_FALSE(std::ofstream(dir / "probe")) << "the folder is still writable; run as non-root";
 
     const Rows& rows = GetParam().rows_differ ? second : base;
-    EXPECT_EQ(UserOverlay(overlay).save(rows, base), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(overlay).save(rows, base), FileSave::Failed);
 
     EXPECT_EQ(read_file(overlay), first_bytes);
     EXPECT_EQ(decode_overlay_to_dict(read_file(overlay)), decode_overlay_to_dict(first_bytes));

@@ -66,7 +66,7 @@ int get(const char* file, const char* key) {
 
 int saved(const char* table, const char* file) {
     Rows rows = read_base_table_file(table);
-    if (UserOverlay(file).load(rows) != OverlayLoad::Applied) {
+    if (UserOverlay(file).load(rows) != FileLoad::Applied) {
         std::cerr << "no usable overlay in " << file << "\n";
         return 1;
     }

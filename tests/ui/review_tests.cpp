@@ -10,13 +10,16 @@
 #include "ui/row_model.h"
 #include "ui/spell_check_box.h"
 
+#include <QAction>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolTip>
+#include <functional>
 
 namespace quorvane::testing {
 namespace {
@@ -356,44 +359,132 @@ TEST_F(ReviewTest, SpellCheckFollowsTheRowTheDialogShows) {
     EXPECT_EVENTUALLY(underlined() == QStringList{QStringLiteral("Hawkwood")});
 }
 
-TEST_F(ReviewTest, ReplaceAndEditsLeaveTheMarksAlone) {
-    open();
-    mark({0, 2});
-    tool->update_translation(0, "Loď na dohled");
-    tool->update_translation(1, "Napnout lana");
-    focus_table();
-    key(Qt::Key_H, Qt::ControlModifier);
-    ReplaceDialog* replace = tool->findChild<ReplaceDialog*>();
-    ASSERT_NE(replace, nullptr);
-    replace->find_field()->setText(QStringLiteral("Spustit"));
-    replace->replacement_field()->setText(QStringLiteral("Spusťte"));
-    QTest::mouseClick(replace->replace_button(), Qt::LeftButton);
-    EXPECT_EQ(tool->rows[2].Target, "Spusťte kotvu");
-    EXPECT_EQ(checked(), (std::vector<bool>{true, false, true, false}));
-}
+class TextChangeTest;
 
-TEST_F(ReviewTest, ResetClearsEveryMarkAndItsUndoBringsThemBackToTheFileAtOnce) {
-    write_file(review_path(), "NavalDLC/de/a.xml::2\n");
-    open();
-    ASSERT_EQ(checked(), (std::vector<bool>{false, true, false, false}));
-    mark({3});
-    tool->update_translation(0, "Upraveno");
+struct TextChangeCase {
+    const char* name;
+    std::size_t row;
+    std::function<void(TextChangeTest&)> command;
+    const char* text_after;
+};
 
-    boxes.answers = {true};
-    press("Obnovit původní");
-    EXPECT_EQ(checked(), std::vector<bool>(4, false));
-    EXPECT_TRUE(signs_of(tool->tree->model()->index(1, 1)).isEmpty());
-    EXPECT_FALSE(std::filesystem::exists(review_path())) << "rewritten at once: no mark left";
+// A mark holds for the text it was given to: every change of a checked row's text but the
+// dialog's Ctrl+Enter clears the mark in the same step, and one Ctrl+Z brings back both.
+class TextChangeTest : public ReviewTest, public ::testing::WithParamInterface<TextChangeCase> {
+public:
+    using ReviewTest::focus_table;
+    using ToolTest::click_row;
+    using ToolTest::tool;
+
+    void save_in_dialog(std::size_t row, const QString& text) {
+        focus_table();
+        click_row(row);
+        key(Qt::Key_Return);
+        EditDialog* dialog = open_dialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->set_translation_text(text);
+        QTest::mouseClick(dialog->save_button(), Qt::LeftButton);
+    }
+    void replace_all(const QString& find, const QString& replacement) {
+        focus_table();
+        key(Qt::Key_H, Qt::ControlModifier);
+        ReplaceDialog* replace = tool->findChild<ReplaceDialog*>();
+        ASSERT_NE(replace, nullptr);
+        replace->find_field()->setText(find);
+        replace->replacement_field()->setText(replacement);
+        QTest::mouseClick(replace->replace_button(), Qt::LeftButton);
+        static_cast<QDialog*>(replace)->close();
+    }
+};
+
+TEST_P(TextChangeTest, ClearsTheMarkAndUndoBringsBoth) {
+    const TextChangeCase& c = GetParam();
+    open();
+    mark({0, 1, 2, 3});
+    const std::string before = tool->rows[c.row].Target.str();
+    c.command(*this);
+    EXPECT_EQ(tool->rows[c.row].Target, c.text_after);
+    std::vector<bool> expected(4, true);
+    expected[c.row] = false;
+    EXPECT_EQ(checked(), expected) << "only the changed row loses its mark";
+    EXPECT_FALSE(signs_of(tool->tree->model()->index(static_cast<int>(c.row), 1))
+                     .contains(CellSign::Checked));
 
     focus_table();
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(checked(), (std::vector<bool>{false, true, false, true}));
-    EXPECT_EQ(tool->rows[0].Target, "Upraveno");
-    EXPECT_EQ(signs_of(tool->tree->model()->index(3, 1)), CellSigns{CellSign::Checked});
-    EXPECT_EQ(read_file(review_path()), "NavalDLC/de/a.xml::2\nNavalDLC/de/a.xml::4\n");
+    EXPECT_EQ(tool->rows[c.row].Target, before);
+    EXPECT_EQ(checked(), std::vector<bool>(4, true)) << "text and mark were one step";
     key(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(checked(), std::vector<bool>(4, false));
-    EXPECT_FALSE(std::filesystem::exists(review_path()));
+    EXPECT_EQ(tool->rows[c.row].Target, c.text_after);
+    EXPECT_EQ(checked(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TextChangeTest,
+    ::testing::Values(
+        TextChangeCase{"SaveWithAnotherText", 1,
+                       [](TextChangeTest& t) { t.save_in_dialog(1, q("Napnout lana")); },
+                       "Napnout lana"},
+        TextChangeCase{"CopyOriginalToTranslation", 3,
+                       [](TextChangeTest& t) {
+                           t.focus_table();
+                           t.click_row(3);
+                           t.tool->context_menu->actions().at(1)->trigger();
+                       },
+                       "Man overboard"},
+        TextChangeCase{"ReplaceAll", 2,
+                       [](TextChangeTest& t) { t.replace_all(q("Spustit"), q("Spusťte")); },
+                       "Spusťte kotvu"},
+        TextChangeCase{"EmptiedBySave", 0, [](TextChangeTest& t) { t.save_in_dialog(0, q("  ")); },
+                       ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "Uložit" of the text as it is changes nothing, and so takes no mark.
+TEST_F(ReviewTest, SaveOfTheSameTextKeepsTheMark) {
+    open();
+    mark({1});
+    focus_table();
+    click_row(1);
+    key(Qt::Key_Return);
+    EditDialog* dialog = open_dialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->save_button(), Qt::LeftButton);
+    EXPECT_TRUE(tool->state.is_checked(1));
+    focus_table();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(tool->state.is_checked(1)) << "the save was no step: Ctrl+Z takes the mark";
+}
+
+TEST_F(ReviewTest, ResetClearsTheMarksOfTheRowsItChangesAndItsUndoBringsThemBackToTheFile) {
+    write_file(review_path(), "NavalDLC/de/a.xml::2\n");
+    open();
+    ASSERT_EQ(checked(), (std::vector<bool>{false, true, false, false}));
+    tool->state.change({{0, "Upraveno", true}}); // as by the dialog's Ctrl+Enter
+    mark({3});
+
+    boxes.answers = {true};
+    press("Obnovit původní");
+    EXPECT_EQ(tool->rows[0].Target, "Loď na obzoru");
+    EXPECT_EQ(checked(), (std::vector<bool>{false, true, false, true}))
+        << "the rows whose text stays keep their marks";
+    EXPECT_TRUE(signs_of(tool->tree->model()->index(0, 1)).isEmpty());
+    EXPECT_EQ(read_file(review_path()), "NavalDLC/de/a.xml::2\nNavalDLC/de/a.xml::4\n")
+        << "rewritten at once";
+    EXPECT_FALSE(std::filesystem::exists(overlay_path()));
+
+    focus_table();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(checked(), (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(tool->rows[0].Target, "Upraveno");
+    EXPECT_EQ(signs_of(tool->tree->model()->index(0, 1)), CellSigns{CellSign::Checked});
+    EXPECT_EQ(read_file(review_path()),
+              "NavalDLC/de/a.xml::1\nNavalDLC/de/a.xml::2\nNavalDLC/de/a.xml::4\n");
+    EXPECT_EQ(decode_overlay_to_dict(read_file(overlay_path())).at("NavalDLC/de/a.xml::1"),
+              "Upraveno");
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(checked(), (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(read_file(review_path()), "NavalDLC/de/a.xml::2\nNavalDLC/de/a.xml::4\n");
+    EXPECT_FALSE(std::filesystem::exists(overlay_path()));
     EXPECT_EQ(boxes.shown.size(), 1U) << "only the reset's question";
 }
 

@@ -347,7 +347,7 @@ TEST_F(FilterModelTest, AChangedCellIsAnnouncedAtItsShownPosition) {
     EXPECT_EQ(changed[0][0].value<QModelIndex>(), filter.index(2, 1));
     EXPECT_EQ(changed[0][1].value<QModelIndex>(), filter.index(2, 1));
     EXPECT_EQ(layout.count(), 0) << "the row still matches";
-    state.change({{1, "pluje"}}); // a hidden row: nothing to tell
+    state.change({{1, "pluje", true}}); // a hidden row that stays hidden: nothing to tell
     EXPECT_EQ(changed.count(), 1);
 }
 

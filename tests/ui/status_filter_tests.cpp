@@ -257,13 +257,13 @@ TEST_F(StatusFilterTest, CountsFollowEditsMarksUndoAndTheReset) {
          },
          {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 1", "Chyby 2", "Varování 1"},
          2},
-        {"reset",
+        {"reset, which keeps the marks of the rows it leaves",
          [this] {
              boxes.answers.push_back(true);
              press("Obnovit původní");
          },
-         {"Zkontrolováno 0 z 6 (0" + P, "Upraveno 0", "Chyby 2", "Varování 0"},
-         0},
+         {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 0", "Chyby 2", "Varování 0"},
+         2},
         {"undo the reset",
          [this] { key(Qt::Key_Z, Qt::ControlModifier); },
          {"Zkontrolováno 2 z 6 (33" + P, "Upraveno 1", "Chyby 2", "Varování 1"},

@@ -127,21 +127,21 @@ protected:
 
 TEST_F(WindowsOverlayReadOnly, NewEditsAreSaved) {
     const Rows newer = {{"k", "s", "newer"}};
-    EXPECT_EQ(UserOverlay(file()).save(newer, base()), OverlaySave::Written);
+    EXPECT_EQ(UserOverlay(file()).save(newer, base()), FileSave::Written);
     Rows reloaded = base();
-    EXPECT_EQ(UserOverlay(file()).load(reloaded), OverlayLoad::Applied);
+    EXPECT_EQ(UserOverlay(file()).load(reloaded), FileLoad::Applied);
     EXPECT_EQ(reloaded, newer);
 }
 
 TEST_F(WindowsOverlayReadOnly, NoChangesDeleteIt) {
-    EXPECT_EQ(UserOverlay(file()).save(base(), base()), OverlaySave::Deleted);
+    EXPECT_EQ(UserOverlay(file()).save(base(), base()), FileSave::Deleted);
     EXPECT_FALSE(fs::exists(file()));
 }
 
 TEST_F(WindowsOverlayReadOnly, HeldOpenElsewhereItStaysAsItWas) {
     const OpenElsewhere holder(file(), GENERIC_READ, FILE_SHARE_READ);
-    EXPECT_EQ(UserOverlay(file()).save(base(), base()), OverlaySave::Failed);
-    EXPECT_EQ(UserOverlay(file()).save({{"k", "s", "newer"}}, base()), OverlaySave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save(base(), base()), FileSave::Failed);
+    EXPECT_EQ(UserOverlay(file()).save({{"k", "s", "newer"}}, base()), FileSave::Failed);
     EXPECT_EQ(read_file(file()), encode_overlay(edited()));
 }
 

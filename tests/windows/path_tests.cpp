@@ -105,13 +105,13 @@ TEST_P(WindowsPaths, OverlaySavedThereIsReadBack) {
     const fs::path overlay = root / OVERLAY_FILE_NAME;
     const Rows base = {{KEY, "Old", ""}};
     const Rows edited = {{KEY, "Old", "Nov\xC3\xBD"}};
-    EXPECT_EQ(UserOverlay(overlay).save(edited, base), OverlaySave::Written);
+    EXPECT_EQ(UserOverlay(overlay).save(edited, base), FileSave::Written);
     Rows reloaded = base;
-    EXPECT_EQ(UserOverlay(overlay).load(reloaded), OverlayLoad::Applied);
+    EXPECT_EQ(UserOverlay(overlay).load(reloaded), FileLoad::Applied);
     EXPECT_EQ(reloaded, edited);
     const testing::HeadlessRun run = run_headless({"decode", path_to_utf8(overlay)}, dir.path());
     EXPECT_EQ(run.out, "{\"" + KEY + "\":\"Nov\xC3\xBD\"}\n");
-    EXPECT_EQ(UserOverlay(overlay).save(base, base), OverlaySave::Deleted);
+    EXPECT_EQ(UserOverlay(overlay).save(base, base), FileSave::Deleted);
     EXPECT_FALSE(fs::exists(overlay));
 }
 
