@@ -2,8 +2,10 @@
 #pragma once
 
 #include "data/translation_row.h"
+#include "data/working_state.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -28,5 +30,11 @@ int replace_command(Args args);
 // nothing, once the failure was told on stderr).
 std::filesystem::path path_of(std::string_view word);
 std::optional<Rows> load_table(std::string_view file);
+
+// The table's rows with the overlay and the review file laid over them as at the window's start
+// (an empty path: no file), or nothing once stderr told why a file cannot be used. Nothing is
+// saved.
+std::unique_ptr<WorkingState> read_state(Rows rows, const std::filesystem::path& overlay,
+                                         const std::filesystem::path& review);
 
 } // namespace quorvane::headless

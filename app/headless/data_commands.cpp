@@ -6,7 +6,6 @@
 #include "data/base_table.h"
 #include "data/markup.h"
 #include "data/overlay.h"
-#include "data/review_file.h"
 #include "data/search_index.h"
 #include "data/spell_check.h"
 #include "data/text.h"
@@ -153,29 +152,6 @@ std::optional<UserWords> read_word_list(std::string_view file) {
                                         : list.load_failure();
     std::cerr << file << ": " << failure.message() << "\n";
     return std::nullopt;
-}
-
-using ReviewKeys = LineSet;
-
-// The keys of the checked rows (none when the file is missing), or nothing after telling on
-// stderr why the file cannot be used.
-std::optional<ReviewKeys> read_review_keys(std::string_view file) {
-    std::error_code missing;
-    if (!std::filesystem::exists(path_of(file), missing) && !missing) {
-        return ReviewKeys();
-    }
-    std::string content;
-    try {
-        content = read_whole_file(path_of(file));
-    } catch (const std::system_error& error) {
-        std::cerr << error.what() << "\n";
-        return std::nullopt;
-    }
-    std::optional<ReviewKeys> keys = parse_review_keys(content);
-    if (!keys) {
-        std::cerr << "the review file is damaged (not UTF-8, or a NUL byte)\n";
-    }
-    return keys;
 }
 
 void append_end_class(std::string& out, EndClass end) {
@@ -360,19 +336,19 @@ int warnings_command(Args args) {
     if (!rows) {
         return 1;
     }
-    if (args.size() >= 2 && !apply_overlay_file_if_present(*rows, args[1])) {
-        return 1;
-    }
-    std::optional<ReviewKeys> checked = ReviewKeys();
-    if (args.size() == 3 && !(checked = read_review_keys(args[2]))) {
+    // The files as the window reads them at start; a missing one counts as none.
+    const std::unique_ptr<WorkingState> state =
+        read_state(std::move(*rows), args.size() >= 2 ? path_of(args[1]) : std::filesystem::path(),
+                   args.size() >= 3 ? path_of(args[2]) : std::filesystem::path());
+    if (!state) {
         return 1;
     }
     // Checked rows keep their part in the grouping: their translations are still the table's.
-    const OriginalGroups groups(*rows);
+    const OriginalGroups groups(state->rows());
     Output out;
-    for (std::size_t row = 0; row < rows->size(); ++row) {
-        const TranslationRow& shown = (*rows)[row];
-        if (checked->contains(shown.Key.view())) {
+    for (std::size_t row = 0; row < state->size(); ++row) {
+        const TranslationRow& shown = state->rows()[row];
+        if (state->is_checked(row)) {
             continue;
         }
         const RowWarnings warnings = row_warnings(shown, groups.others_translated_differently(row));

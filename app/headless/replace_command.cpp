@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// quorvane-headless replace: "Nahradit vše" of the window over a table and its overlay file,
-// saved with the window's rules, for fixing a term in a batch.
+// quorvane-headless replace: "Nahradit vše" of the window over a table, its overlay file and the
+// review file beside it, saved with the window's rules, for fixing a term in a batch. As in the
+// window, a row whose text the replace changes loses its mark.
 #include "commands.h"
 #include "data/atomic_file.h"
 #include "data/replace.h"
+#include "data/review_file.h"
 #include "data/working_state.h"
 
 #include <cstdio>
@@ -49,9 +51,9 @@ std::optional<ReplaceArgs> parse(Args args) {
     return parsed;
 }
 
-// An overlay file that is there but cannot be read is an input that fails; one that reads but
-// decodes to nothing is the window's unusable file, kept aside by the save.
-bool overlay_readable(const std::filesystem::path& path) {
+// A file that is there but cannot be read is an input that fails; one that reads but gives
+// nothing is the window's unusable file, kept aside by the save.
+bool readable(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error) && !error) {
         return true;
@@ -74,16 +76,17 @@ int replace_command(Args args) {
         return 2;
     }
     std::optional<Rows> rows = load_table(parsed->table);
-    if (!rows || !overlay_readable(parsed->overlay)) {
+    const std::filesystem::path review = parsed->overlay.parent_path() / REVIEW_FILE_NAME;
+    if (!rows || !readable(parsed->overlay) || !readable(review)) {
         return 1;
     }
-    WorkingState state(*rows, parsed->overlay);
+    WorkingState state(*rows, parsed->overlay, review);
     rows.reset();
     state.load_files();
     const ReplacePlan plan = plan_replace(state.rows(), parsed->query);
     state.change(plan.change);
-    if (state.save().lost) {
-        std::cerr << "cannot write the overlay file " << parsed->overlay.string() << "\n";
+    if (const SaveReport report = state.save(); report.lost) {
+        std::cerr << "cannot write " << report.file_name << ": " << report.reason << "\n";
         return 1;
     }
     std::cout << plan.occurrences << ' ' << plan.rows << '\n' << std::flush;

@@ -7,8 +7,10 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace quorvane::headless {
 
@@ -22,7 +24,7 @@ std::string utf8_of(const std::filesystem::path& path) {
 
 // A file the window would set aside fails here, except an overlay that reads but gives the rows
 // nothing: `check` and `spell` take that as none too.
-bool files_readable(const WorkingState& state) {
+bool files_usable(const WorkingState& state) {
     if (state.overlay_load() == FileLoad::Unusable && !state.overlay().failure().empty()) {
         std::cerr << "cannot read the overlay file " << utf8_of(state.overlay().path()) << ": "
                   << state.overlay().failure() << "\n";
@@ -30,7 +32,7 @@ bool files_readable(const WorkingState& state) {
     }
     if (state.review_load() == FileLoad::Unusable) {
         std::cerr << "cannot read the review file " << utf8_of(state.review().path()) << ": "
-                  << (state.review().failure().empty() ? "not UTF-8, or a NUL byte"
+                  << (state.review().failure().empty() ? "not UTF-8, or a NUL byte: damaged"
                                                        : state.review().failure())
                   << "\n";
         return false;
@@ -39,6 +41,17 @@ bool files_readable(const WorkingState& state) {
 }
 
 } // namespace
+
+std::unique_ptr<WorkingState> read_state(Rows rows, const std::filesystem::path& overlay,
+                                         const std::filesystem::path& review) {
+    auto state = std::make_unique<WorkingState>(rows, overlay, review);
+    rows = {};
+    state->load_files();
+    if (!files_usable(*state)) {
+        return nullptr;
+    }
+    return state;
+}
 
 int stats_command(Args args) {
     if (args.empty() || args.size() > 3) {
@@ -50,14 +63,13 @@ int stats_command(Args args) {
         return 1;
     }
     // Nothing is ever saved: the paths are only read, and a missing file is none.
-    WorkingState state(*rows, args.size() >= 2 ? path_of(args[1]) : std::filesystem::path(),
-                       args.size() >= 3 ? path_of(args[2]) : std::filesystem::path());
-    rows.reset();
-    state.load_files();
-    if (!files_readable(state)) {
+    const std::unique_ptr<WorkingState> state =
+        read_state(std::move(*rows), args.size() >= 2 ? path_of(args[1]) : std::filesystem::path(),
+                   args.size() >= 3 ? path_of(args[2]) : std::filesystem::path());
+    if (!state) {
         return 1;
     }
-    const RowCounts counts = RowStatus(state, Warnings::On).counts();
+    const RowCounts counts = RowStatus(*state, Warnings::On).counts();
     std::cout << "{\"rows\": " << counts.rows << ", \"changed\": " << counts.changed
               << ", \"checked\": " << counts.checked << ", \"errors\": " << counts.errors
               << ", \"warnings\": " << counts.warnings << "}\n"

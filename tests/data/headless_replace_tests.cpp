@@ -127,5 +127,32 @@ TEST_F(HeadlessReplace, KeepsAnUnusableOverlayAsideBeforeWriting) {
     EXPECT_EQ(saved().at("k::4"), "Plať");
 }
 
+// The window keeps the marks beside the overlay: a row whose text the replace changes loses its
+// mark there, the other marks stay, and so do the keys the table lacks.
+TEST_F(HeadlessReplace, ClearsTheMarksOfTheRowsItChangesInTheReviewFileBeside) {
+    const std::filesystem::path review = dir / "user_review_dlc.txt";
+    write_file(review, "gone::1\nk::1\nk::4\n");
+    testing::ProgramRun result = run({"--case"}, "Loďka", "Člun");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "1 1\n");
+    EXPECT_EQ(saved().at("k::1"), "Člun pluje");
+    EXPECT_EQ(read_file(review), "gone::1\nk::4\n");
+
+    result = run({"--case"}, "Zaplať", "Zaplať");
+    EXPECT_EQ(result.out, "0 0\n");
+    EXPECT_EQ(read_file(review), "gone::1\nk::4\n") << "a row whose text stays keeps its mark";
+}
+
+// A review file that cannot be read is an input that fails, as the overlay is: nothing is
+// written.
+TEST_F(HeadlessReplace, FailsBeforeWritingWhenTheReviewFileCannotBeRead) {
+    write_file(overlay, obfuscate_bytes("k::1\tLoďka dnes pluje\n"));
+    std::filesystem::create_directory(dir / "user_review_dlc.txt");
+    const testing::ProgramRun result = run({}, "Zaplať", "Plať");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find("user_review_dlc.txt"), std::string::npos) << result.err;
+    EXPECT_EQ(saved(), (OverlayMap{{"k::1", "Loďka dnes pluje"}}));
+}
+
 } // namespace
 } // namespace quorvane
