@@ -267,6 +267,44 @@ TEST(ReviewFileUnprivileged, ReadOnlyFolderFailsTheSaveAndTheStateReportsIt) {
     EXPECT_EQ(read_file(file), "a::1\n");
 }
 
+// A folder where the review file must go: only the marks are lost there, so the save reports a
+// loss exactly when some row is checked, and names the review file; the edits still reach the
+// overlay.
+struct BlockedReviewCase {
+    const char* name;
+    RowChange work;
+    bool lost;
+};
+
+class BlockedReviewSave : public ::testing::TestWithParam<BlockedReviewCase> {};
+
+TEST_P(BlockedReviewSave, LosesWorkOnlyWhenThereAreMarks) {
+    const BlockedReviewCase& c = GetParam();
+    TempDir dir;
+    const fs::path overlay = dir / "user_translations_dlc.dat";
+    fs::create_directory(dir / REVIEW_FILE_NAME);
+    WorkingState state(ROWS, overlay, dir / REVIEW_FILE_NAME);
+    state.load_files();
+    state.change(c.work);
+    const SaveReport report = state.save();
+    EXPECT_EQ(report.lost, c.lost);
+    if (c.lost) {
+        EXPECT_EQ(report.file_name, REVIEW_FILE_NAME);
+        EXPECT_FALSE(report.reason.empty());
+    }
+    EXPECT_EQ(fs::exists(overlay), state.has_changes());
+    EXPECT_TRUE(fs::is_directory(dir / REVIEW_FILE_NAME)) << "nothing forced aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Work, BlockedReviewSave,
+    ::testing::Values(BlockedReviewCase{"MarksOnly", {{0, std::nullopt, true}}, true},
+                      BlockedReviewCase{"EditsOnly", {{3, "Veslo!"}}, false},
+                      BlockedReviewCase{
+                          "EditsAndMarks", {{3, "Veslo!"}, {0, std::nullopt, true}}, true},
+                      BlockedReviewCase{"Nothing", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The reset takes back the edits and with them the marks given to the edited texts; a row whose
 // text it leaves keeps the mark the player gave that text. The file follows at once, and so it
 // does at the reset's undo and redo.

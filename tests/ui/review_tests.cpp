@@ -304,6 +304,62 @@ TEST_F(ReviewTest, DialogCtrlEnterSavesChecksAndShowsTheNextUncheckedRowUntilNon
     EXPECT_EQ(checked(), (std::vector<bool>{false, true, false, false, false}));
 }
 
+// Reading is not editing: over the text as loaded (typed and taken back included), the
+// dialog's Ctrl+Enter leaves the row's text as it is, spaces and breaks at its ends and all, and
+// only marks it. "Uložit" still trims.
+TEST_F(ReviewTest, DialogCtrlEnterOverTheUntouchedTextOnlyMarks) {
+    const Rows rows = {{"NavalDLC/de/a.xml::1", "Ship ahoy", "Loď na obzoru "},
+                       {"NavalDLC/de/a.xml::2", "Raise the sails", "Napnout\r\nplachty\n"},
+                       {"NavalDLC/de/a.xml::3", "Drop anchor", " Spustit kotvu"}};
+    open(rows);
+    focus_table();
+    click_row(0);
+    key(Qt::Key_Return);
+    QPointer<EditDialog> dialog = open_dialog();
+    expect_typing_into(dialog, 0);
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows[0].Target, "Loď na obzoru ");
+    EXPECT_TRUE(tool->state.is_checked(0));
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->row_position(), 1U);
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows[1].Target, "Napnout\r\nplachty\n");
+    EXPECT_TRUE(tool->state.is_checked(1));
+    EXPECT_EQ(tool->state.base_rows(), rows);
+    EXPECT_FALSE(tool->state.has_changes()) << "nothing counts as edited";
+
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->row_position(), 2U);
+    QTest::mouseClick(dialog->save_button(), Qt::LeftButton);
+    EXPECT_EQ(tool->rows[2].Target, "Spustit kotvu") << "\"Uložit\" keeps its rule";
+}
+
+// The next row is chosen after the change: here the new text of row 0 mends row 1's
+// inconsistency, so under "S chybou nebo varováním" row 1 leaves with row 0, and the dialog and
+// the table both go on to row 2.
+TEST_F(ReviewTest, DialogCtrlEnterGoesToTheNextRowTheFilterStillShows) {
+    open({{"NavalDLC/de/a.xml::1", "Sail", "Plachta"},
+          {"NavalDLC/de/a.xml::2", "Sail", "Plachty"},
+          {"NavalDLC/de/a.xml::3", "Pay {AMOUNT}", "Zaplať"},
+          {"NavalDLC/de/a.xml::4", "Oar", "Veslo"}});
+    choose(RowFilter::Problems);
+    ASSERT_EQ(tool->tree->model()->rowCount(), 3);
+    focus_table();
+    click_row(0);
+    key(Qt::Key_Return);
+    QPointer<EditDialog> dialog = open_dialog();
+    expect_typing_into(dialog, 0);
+    dialog->set_translation_text(QStringLiteral("Plachty"));
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows[0].Target, "Plachty");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->row_position(), 2U);
+    EXPECT_EQ(selected(), 2U);
+    EXPECT_EQ(tool->tree->model()->rowCount(), 1);
+}
+
 TEST_F(ReviewTest, DialogKeepsEnterForLinesAndItsButtonsAsTheyWere) {
     open();
     focus_table();

@@ -132,6 +132,47 @@ INSTANTIATE_TEST_SUITE_P(
                                 "user_review_dlc.txt", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A folder named as the review file: the close asks only when there are marks to lose, and then
+// names that file; edits alone reach the overlay and the window closes without a word.
+struct BlockedReviewCloseCase {
+    const char* name;
+    bool edit;
+    bool mark;
+};
+
+class BlockedReviewCloseTest : public ToolTest,
+                               public ::testing::WithParamInterface<BlockedReviewCloseCase> {};
+
+TEST_P(BlockedReviewCloseTest, AsksExactlyWhenMarksWouldBeLost) {
+    const BlockedReviewCloseCase& c = GetParam();
+    fs::create_directory(dir / REVIEW_FILE_NAME);
+    open();
+    boxes.shown.clear(); // what the start said of the folder
+    if (c.edit) {
+        tool->update_translation(2, "Zakotvit");
+    }
+    if (c.mark) {
+        tool->state.change({{1, std::nullopt, true}});
+    }
+    boxes.answers = {true};
+    press("Ukončit");
+    EXPECT_EVENTUALLY(tool.isNull());
+    if (c.mark) {
+        ASSERT_EQ(boxes.shown.size(), 1U);
+        EXPECT_EQ(boxes.shown[0].kind, "question");
+        expect_text(boxes.shown[0].text, save_failure("user_review_dlc.txt"), LOSE_QUESTION);
+    } else {
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+    }
+    EXPECT_EQ(fs::exists(overlay_path()), c.edit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Work, BlockedReviewCloseTest,
+                         ::testing::Values(BlockedReviewCloseCase{"MarksOnly", false, true},
+                                           BlockedReviewCloseCase{"EditsOnly", true, false},
+                                           BlockedReviewCloseCase{"EditsAndMarks", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Without work to lose, a close that cannot write asks nothing: a folder in the overlay's place
 // that nothing has to replace.
 TEST_F(ToolTest, CloseWithoutChangesAsksNothingWhereNothingIsLost) {
