@@ -8,6 +8,7 @@
 # and, for a close request while an export copies thirty thousand files (after "Ano" to its
 # question about the table's broken markup), that the program ends after the export's summary
 # box, with the overlay saved;
+# and that a kill -9 after the timed save keeps an edit and five marks made through the keys;
 # and, given a SESSION_MANAGER program, that an edit is saved when the session ends.
 # usage: run_smoke.sh QUORVANE SEND_CLOSE_REQUEST OVERLAY_TOOL BASE_TABLE.csv MODULES OUT_DIR
 #                     [SESSION_MANAGER]
@@ -217,6 +218,41 @@ wait_for_end failed-save
 grep -qx '[0-9]* original' "$work/failed-save.changed" ||
     fail "failed-save: the edit was lost: $(head -c 500 "$work/failed-save.changed")"
 echo "ok: a failed save at close keeps the window and its edit until the save works"
+
+# A crash in the middle of an evening: an edit and five marks made through the real keys, then,
+# once the timed save's two seconds are over, kill -9. Both files hold the work, and a new start
+# opens over them as after a close.
+dir="$work/crash"
+mkdir -p "$dir"
+cp "$program" "$dir/quorvane"
+cp "$table" "$dir/naval_dlc_export.csv"
+start_in "$dir" crash
+xdotool windowfocus --sync "$window"
+copy_original_into_row
+xdotool mousemove --window "$window" 200 80 click 1
+sleep 0.5
+for _ in 1 2 3 4 5; do
+    xdotool key ctrl+Return
+done
+sleep 3.5
+kill -9 "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+"$overlay_tool" changed "$table" "$dir/user_translations_dlc.dat" >"$work/crash.changed" ||
+    fail "crash: no overlay written before the crash"
+grep -qx '[0-9]* original' "$work/crash.changed" ||
+    fail "crash: the edit was lost: $(head -c 500 "$work/crash.changed")"
+[ "$(wc -l <"$dir/user_review_dlc.txt")" -eq 5 ] ||
+    fail "crash: the review file holds not the five marks: $(cat "$dir/user_review_dlc.txt" 2>&1)"
+ls "$dir"/*.tmp* >/dev/null 2>&1 && fail "crash: a temp file was left: $(ls "$dir")"
+start_in "$dir" after-kill
+"$send_close" "$window" || fail "after-kill: could not send the close request"
+wait_for_end after-kill
+[ "$status" -eq 0 ] || fail "after-kill: the program exited with $status"
+[ "$(wc -l <"$dir/user_review_dlc.txt")" -eq 5 ] || fail "after-kill: the marks did not come back"
+grep -qx '[0-9]* original' <("$overlay_tool" changed "$table" "$dir/user_translations_dlc.dat") ||
+    fail "after-kill: the edit did not come back"
+echo "ok: kill -9 two seconds after the last change loses neither the edit nor the marks"
 
 # Two copies in one folder: the second says so and ends, the first goes on; a copy that
 # crashed leaves a lock that does not block the next start.
