@@ -554,7 +554,8 @@ TEST_F(ReviewTest, MarksSurviveACloseAndANewWindowOverTheSameFolder) {
     key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier); // and off again
     click_row(2);
     key(Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_FALSE(std::filesystem::exists(review_path())) << "written at close, not before";
+    EXPECT_FALSE(std::filesystem::exists(review_path()))
+        << "not yet: the timed save waits for 2 s without a change";
     press("Ukončit");
     EXPECT_EVENTUALLY(tool.isNull());
     // Sorted by bytes, one key a line, LF, no byte order mark.
