@@ -16,8 +16,7 @@ RowStep apply_row_change(MarkedRows marked, const RowChange& change) {
     for (const RowEdit& c : change) {
         RowText& target = marked.rows[c.row].Target;
         const bool new_text = c.target && !(target == c.target->view());
-        const bool mark = c.checked.value_or(new_text ? false : marked.checked[c.row]);
-        const bool new_mark = marked.checked[c.row] != mark;
+        const bool new_mark = c.checked && marked.checked[c.row] != *c.checked;
         if (!new_text && !new_mark) {
             continue;
         }
@@ -29,9 +28,9 @@ RowStep apply_row_change(MarkedRows marked, const RowChange& change) {
             target = *c.target;
         }
         if (new_mark) {
-            undo.checked = !mark;
-            redo.checked = mark;
-            marked.checked[c.row] = mark;
+            undo.checked = !*c.checked;
+            redo.checked = *c.checked;
+            marked.checked[c.row] = *c.checked;
         }
         step.undo.push_back(std::move(undo));
         step.redo.push_back(std::move(redo));
@@ -39,6 +38,16 @@ RowStep apply_row_change(MarkedRows marked, const RowChange& change) {
     // Undone last change first, so a row listed twice ends as it began.
     std::ranges::reverse(step.undo);
     return step;
+}
+
+RowChange clearing_marks_of_new_texts(const Rows& rows, RowChange change) {
+    for (RowEdit& edit : change) {
+        if (edit.target && !edit.checked && edit.row < rows.size() &&
+            !(rows[edit.row].Target == edit.target->view())) {
+            edit.checked = false;
+        }
+    }
+    return change;
 }
 
 RowChange reset_change(const Rows& base_rows) {

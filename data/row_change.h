@@ -9,9 +9,7 @@
 
 namespace quorvane {
 
-// What one row gets: a new translation, a new checked mark, or both. What is not given stays,
-// except that a new translation without a mark of its own clears the row's mark: a mark holds
-// for the text it was given to.
+// What one row gets: a new translation, a new checked mark, or both. What is not given stays.
 struct RowEdit {
     std::size_t row;
     std::optional<RowText> target = std::nullopt;
@@ -38,13 +36,16 @@ struct MarkedRows {
     std::vector<bool>& checked;
 };
 
-// Sets what each edit gives, skipping what the row already holds; a new text that gives no mark
-// clears the row's mark in the same edit, so its undo brings both back. Throws
-// std::out_of_range for a row that is not there, before any row changes.
+// Sets what each edit gives, skipping what the row already holds. Throws std::out_of_range for
+// a row that is not there, before any row changes.
 RowStep apply_row_change(MarkedRows rows, const RowChange& change);
 
-// Sets every row back to its base translation (same length and order); by the rule above, only
-// the rows whose text that changes lose their marks.
+// A mark holds for the text it was given to: each edit that gives its row another text and no
+// mark of its own clears the row's mark in the same edit, so that its undo brings back both.
+RowChange clearing_marks_of_new_texts(const Rows& rows, RowChange change);
+
+// Sets every row back to its base translation (same length and order); the marks are left to
+// clearing_marks_of_new_texts.
 RowChange reset_change(const Rows& base_rows);
 
 } // namespace quorvane

@@ -28,7 +28,7 @@ bool WorkingState::has_changes() const {
 }
 
 void WorkingState::change(const RowChange& change) {
-    history_.record({apply(change, false), false});
+    history_.record({apply(clearing_marks_of_new_texts(rows_, change), false), false});
 }
 
 const HistoryStep* WorkingState::undo() {
@@ -55,7 +55,8 @@ void WorkingState::reset() {
     if (!overlay_.path().empty()) {
         overlay_.discard();
     }
-    history_.record({apply(reset_change(base_rows_), true), true});
+    history_.record(
+        {apply(clearing_marks_of_new_texts(rows_, reset_change(base_rows_)), true), true});
     save();
 }
 

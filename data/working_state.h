@@ -66,7 +66,8 @@ public:
     void load_files();
 
     // Carries out one command's change as one step of the history. A row whose text it changes
-    // loses its mark in the same step unless the change gives the mark too (see RowEdit).
+    // loses its mark in the same step unless the change gives the mark too
+    // (clearing_marks_of_new_texts); undo and redo replay the step as it was.
     void change(const RowChange& change);
     // The step taken back or carried out again, or null when there is none. A step over the
     // whole table (the reset's) saves both files at once, as the reset itself does.
@@ -75,9 +76,10 @@ public:
     bool can_undo() const { return history_.can_undo(); }
     bool can_redo() const { return history_.can_redo(); }
 
-    // "Obnovit původní": every row back to the table's translation as one step; the rows whose
-    // text that changes lose their marks, the others keep them. The overlay file is deleted
-    // (where this run could read it) and the review file saved at once; the observers hear how.
+    // "Obnovit původní": every row back to the table's translation as one step; by the same rule
+    // the rows whose text that changes lose their marks, the others keep them. The overlay file is
+    // deleted (where this run could read it) and the review file saved at once; the observers hear
+    // how.
     void reset();
 
     // Writes both files (or deletes them when they would hold nothing), and tells the observers

@@ -185,6 +185,26 @@ TEST(RowChange, AppliesOnlyRealChangesAndUndoesARowListedTwice) {
     EXPECT_EQ(checked, std::vector<bool>(3, false));
 }
 
+// A mark holds for the text it was given to: a new text clears it unless the change gives the
+// mark too, the same text clears nothing, and each undo sets text and mark back as they were.
+TEST(WorkingStateHistory, ANewTextWithoutAMarkOfItsOwnClearsTheMark) {
+    WorkingState state(BASE);
+    state.change({{0, std::nullopt, true}, {1, std::nullopt, true}, {2, std::nullopt, true}});
+    state.change({{0, "x"}});
+    state.change({{1, "y", true}}); // the dialog's Ctrl+Enter with a new text
+    state.change({{2, "Spustit kotvu"}});
+    EXPECT_EQ(state.checked(), (std::vector<bool>{false, true, true}));
+    state.undo();
+    EXPECT_EQ(state.rows()[1].Target, "Napnout plachty");
+    EXPECT_EQ(state.checked(), (std::vector<bool>{false, true, true}));
+    state.undo();
+    EXPECT_EQ(state.rows(), BASE);
+    EXPECT_EQ(state.checked(), std::vector<bool>(3, true));
+    state.redo();
+    state.redo();
+    EXPECT_EQ(state.checked(), (std::vector<bool>{false, true, true}));
+}
+
 TEST(RowChange, RowBeyondTheEndChangesNothing) {
     Rows rows = BASE;
     std::vector<bool> checked(rows.size(), false);
