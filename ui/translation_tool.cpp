@@ -386,6 +386,7 @@ void TranslationTool::rows_changed(const RowStep& step, bool) {
             search_index.update_target(changed.row, *changed.target);
         }
     }
+    // Each change starts the wait for the timed save anew.
     if (!step.empty()) {
         autosave->start();
     }
