@@ -259,13 +259,13 @@ TEST_F(SaveUserOverlay, MissingFolderFailsQuietly) {
     EXPECT_FALSE(fs::exists(dir / "gone"));
 }
 
-// Root can create files anywhere, but not open a folder for writing or rename a file over one.
-TEST_F(SaveUserOverlay, FailureLeavesThePreviousFileIntact) {
-    const std::string previous = encode_overlay(BASE);
-    write_file(file(), previous);
-    fs::create_directory(file().string() + ".tmp");
+// Root can create files anywhere, but not rename a file over a folder; the file a failed write
+// leaves whole is held by the fault tests (a full disk, a kill).
+TEST_F(SaveUserOverlay, FailureLeavesNoTemporaryFile) {
+    fs::create_directory(file());
     EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), OverlaySave::Failed);
-    EXPECT_EQ(read_file(file()), previous);
+    EXPECT_TRUE(fs::is_empty(file()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SaveUserOverlay, FolderInThePlaceOfTheFileFails) {
@@ -277,11 +277,12 @@ TEST_F(SaveUserOverlay, FolderInThePlaceOfTheFileFails) {
     EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), OverlaySave::Failed);
 }
 
-TEST_F(SaveUserOverlay, OverwritesALeftoverTempFile) {
+// What another program left at the old fixed temp name is not the save's to write or remove.
+TEST_F(SaveUserOverlay, LeavesAFileAtTheOldTempNameAlone) {
     write_file(file().string() + ".tmp", "half a file from a crash");
     EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), OverlaySave::Written);
     EXPECT_EQ(read_file(file()), encode_overlay(changed()));
-    EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
+    EXPECT_EQ(read_file(file().string() + ".tmp"), "half a file from a crash");
 }
 
 // A file that is there but gives the rows nothing holds edits nobody has seen: a save without

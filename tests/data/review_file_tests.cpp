@@ -210,12 +210,15 @@ TEST_F(ReviewFileSave, FolderOfTheFilesNameIsNeitherDeletedNorMoved) {
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }
 
-TEST_F(ReviewFileSave, FailedWriteLeavesThePreviousFileWhole) {
+// A folder made in the file's place after the start: the rename over it fails.
+TEST_F(ReviewFileSave, FailedWriteSaysWhyAndLeavesNoTemporaryFile) {
     ReviewFile review = start("a::1\n", FileLoad::Applied);
-    fs::create_directory(file.string() + ".tmp");
+    fs::remove(file);
+    fs::create_directory(file);
     EXPECT_EQ(review.save(ROWS, marks({0, 3})), FileSave::Failed);
     EXPECT_FALSE(review.failure().empty());
-    EXPECT_EQ(read_file(file), "a::1\n");
+    EXPECT_TRUE(fs::is_empty(file));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 // A file the user may not read (locked, or no read permission) is kept like a damaged one.

@@ -31,8 +31,9 @@ QString save_failure(const char* file_name) {
 
 const QString LOSE_QUESTION = q("\n\nZavřít přesto a úpravy ztratit?");
 
-// A folder where the file or its temp file must go.
-enum class Blocked { OverlayIsAFolder, OverlayTempIsAFolder, ReviewTempIsAFolder };
+// A folder where the file must go: there at the start, or made there after it (where the save's
+// rename over it fails).
+enum class Blocked { OverlayIsAFolder, OverlayBecomesAFolder, ReviewBecomesAFolder };
 
 struct BlockCase {
     const char* name;
@@ -46,20 +47,25 @@ protected:
     fs::path blocked_path() const {
         switch (GetParam().blocked) {
         case Blocked::OverlayIsAFolder:
+        case Blocked::OverlayBecomesAFolder:
             return overlay_path();
-        case Blocked::OverlayTempIsAFolder:
-            return overlay_path().string() + ".tmp";
-        case Blocked::ReviewTempIsAFolder:
+        case Blocked::ReviewBecomesAFolder:
             break;
         }
-        return (dir / REVIEW_FILE_NAME).string() + ".tmp";
+        return dir / REVIEW_FILE_NAME;
     }
 
     // A run with an edit and a mark that cannot both be saved.
     void open_with_work() {
-        fs::create_directory(blocked_path());
+        const bool at_start = GetParam().blocked == Blocked::OverlayIsAFolder;
+        if (at_start) {
+            fs::create_directory(blocked_path());
+        }
         open();
         boxes.shown.clear(); // what the start said of a folder in the overlay's place
+        if (!at_start) {
+            fs::create_directory(blocked_path());
+        }
         tool->update_translation(2, "Zakotvit");
         tool->state.change({{1, std::nullopt, true}});
     }
@@ -124,11 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, FailedSaveTest,
     ::testing::Values(BlockCase{"OverlayIsAFolder", Blocked::OverlayIsAFolder,
                                 "user_translations_dlc.dat", false},
-                      BlockCase{"OverlayTempIsAFolder", Blocked::OverlayTempIsAFolder,
+                      BlockCase{"OverlayBecomesAFolder", Blocked::OverlayBecomesAFolder,
                                 "user_translations_dlc.dat", false},
-                      BlockCase{"OverlayTempIsAFolderClosedByTitleBar",
-                                Blocked::OverlayTempIsAFolder, "user_translations_dlc.dat", true},
-                      BlockCase{"ReviewTempIsAFolder", Blocked::ReviewTempIsAFolder,
+                      BlockCase{"OverlayBecomesAFolderClosedByTitleBar",
+                                Blocked::OverlayBecomesAFolder, "user_translations_dlc.dat", true},
+                      BlockCase{"ReviewBecomesAFolder", Blocked::ReviewBecomesAFolder,
                                 "user_review_dlc.txt", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
