@@ -49,7 +49,7 @@ const HistoryStep* WorkingState::redo() {
 
 void WorkingState::reset() {
     if (!overlay_.path().empty()) {
-        overlay_.discard();
+        overlay_.discard(base_rows_);
     }
     history_.record({apply(reset_change(base_rows_), true), true});
     if (!review_.path().empty()) {

@@ -118,6 +118,20 @@ TEST_F(HeadlessReplace, CountsOnlyOccurrencesThatChange) {
     EXPECT_EQ(saved().at("k::3"), "Loďky, loďka a loďka");
 }
 
+// A table of a newer version lacks some of the player's keys: their entries stay, after the
+// rows' lines, and keep the file when no row differs any more.
+TEST_F(HeadlessReplace, KeepsTheEntriesOfKeysTheTableLacks) {
+    write_file(overlay, obfuscate_bytes("old::7\tStarý řádek\nk::1\tLoďka dnes pluje\n"
+                                        "old::3\tJiný\n"));
+    const testing::ProgramRun result = run({}, " dnes", "");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "1 1\n");
+    ASSERT_TRUE(std::filesystem::exists(overlay)) << "no row differs, but the entries stay";
+    const std::string text = deobfuscate_bytes(read_file(overlay));
+    EXPECT_TRUE(text.ends_with("k::4\tZaplať\nold::7\tStarý řádek\nold::3\tJiný\n")) << text;
+    EXPECT_FALSE(std::filesystem::exists(overlay.string() + ".bak"));
+}
+
 TEST_F(HeadlessReplace, KeepsAnUnusableOverlayAsideBeforeWriting) {
     write_file(overlay, "@@@ not base64 @@@");
     const testing::ProgramRun result = run({}, "zaplať", "Plať");

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace quorvane {
 namespace {
@@ -355,7 +356,7 @@ TEST_F(SaveUserOverlay, DiscardKeepsAFileItCouldNotRead) {
     UserOverlay overlay(file());
     Rows rows = BASE;
     ASSERT_EQ(overlay.load(rows), OverlayLoad::Unusable);
-    EXPECT_FALSE(overlay.discard());
+    EXPECT_FALSE(overlay.discard(BASE));
     EXPECT_EQ(read_file(file()), "damaged");
     EXPECT_TRUE(overlay.found_unusable());
     EXPECT_EQ(overlay.save(changed(), BASE), OverlaySave::Written);
@@ -367,13 +368,89 @@ TEST_F(SaveUserOverlay, DiscardDeletesAFileItRead) {
     UserOverlay overlay(file());
     Rows rows = BASE;
     ASSERT_EQ(overlay.load(rows), OverlayLoad::Applied);
-    EXPECT_TRUE(overlay.discard());
+    EXPECT_TRUE(overlay.discard(BASE));
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+// A new table (a DLC patch) that dropped or renamed rows: the player's entries of the keys it
+// lacks stay in the file, after the rows' lines and in the order read, however the run ends.
+struct UnknownKeysCase {
+    const char* name;
+    Rows saved;     // the rows the run saves
+    bool reset;     // the run ends in "Obnovit původní" instead
+    const char* a1; // what the file then says of a::1
+};
+
+class OverlayUnknownKeys : public ::testing::TestWithParam<UnknownKeysCase> {
+protected:
+    TempDir dir;
+    fs::path file = dir / OVERLAY_FILE_NAME;
+};
+
+std::vector<std::string> lines_of(const std::string& overlay) {
+    std::vector<std::string> lines;
+    std::string text = deobfuscate_bytes(overlay);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST_P(OverlayUnknownKeys, AreWrittenAfterTheRowsInTheOrderRead) {
+    const UnknownKeysCase& c = GetParam();
+    write_file(file, obfuscate_bytes("gone::9\tStarý\n"
+                                     "a::1\tPlachty\n"
+                                     "gone::2\tZrušený\n"
+                                     "gone::9\tNovější\n"));
+    UserOverlay overlay(file);
+    Rows rows = BASE;
+    ASSERT_EQ(overlay.load(rows), OverlayLoad::Applied);
+    EXPECT_EQ(
+        overlay.unknown_entries(),
+        (OverlayEntries{{"gone::9", "Starý"}, {"gone::2", "Zrušený"}, {"gone::9", "Novější"}}));
+    if (c.reset) {
+        EXPECT_TRUE(overlay.discard(BASE));
+    } else {
+        EXPECT_EQ(overlay.save(c.saved, BASE), OverlaySave::Written);
+    }
+    ASSERT_TRUE(fs::exists(file)) << "the entries of the missing keys keep the file";
+    const std::vector<std::string> lines = lines_of(read_file(file));
+    ASSERT_EQ(lines.size(), BASE.size() + 3);
+    EXPECT_EQ(lines[0], "a::1\t" + std::string(c.a1));
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{"gone::9\tStarý", "gone::2\tZrušený", "gone::9\tNovější"}));
+    Rows again = BASE;
+    EXPECT_EQ(UserOverlay(file).load(again), OverlayLoad::Applied) << "a file of this table";
+    EXPECT_EQ(again[0].Target, c.a1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OverlayUnknownKeys,
+                         ::testing::Values(UnknownKeysCase{"EditKept",
+                                                           {{"a::1", "Sail", "Plachty"},
+                                                            {"dup", "first", "první"},
+                                                            {"dup", "second", "druhý"},
+                                                            {"b::2", "Oar", "Veslo"}},
+                                                           false,
+                                                           "Plachty"},
+                                           UnknownKeysCase{"NoRowDiffers", BASE, false, "Plachta"},
+                                           UnknownKeysCase{"Reset", {}, true, "Plachta"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveUserOverlay, WithoutUnknownKeysNoDifferenceDeletesTheFile) {
+    write_file(file(), encode_overlay(changed()));
+    UserOverlay overlay(file());
+    Rows rows = BASE;
+    ASSERT_EQ(overlay.load(rows), OverlayLoad::Applied);
+    EXPECT_TRUE(overlay.unknown_entries().empty());
+    EXPECT_EQ(overlay.save(BASE, BASE), OverlaySave::Deleted);
     EXPECT_FALSE(fs::exists(file()));
 }
 
 TEST_F(SaveUserOverlay, FolderOfTheFilesNameIsNeitherDeletedNorMoved) {
     fs::create_directory(file());
-    EXPECT_FALSE(UserOverlay(file()).discard());
+    EXPECT_FALSE(UserOverlay(file()).discard(BASE));
     EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), OverlaySave::Failed);
     UserOverlay overlay(file());
     Rows rows = BASE;
@@ -385,10 +462,10 @@ TEST_F(SaveUserOverlay, FolderOfTheFilesNameIsNeitherDeletedNorMoved) {
 
 TEST_F(SaveUserOverlay, DeleteRemovesAFileOrALinkOnly) {
     QUORVANE_POSIX_ONLY(testing::SYMBOLIC_LINKS);
-    EXPECT_TRUE(UserOverlay(file()).discard()) << "nothing there is nothing to delete";
+    EXPECT_TRUE(UserOverlay(file()).discard(BASE)) << "nothing there is nothing to delete";
     write_file(dir / "elsewhere", "kept");
     fs::create_symlink(dir / "elsewhere", file());
-    EXPECT_TRUE(UserOverlay(file()).discard());
+    EXPECT_TRUE(UserOverlay(file()).discard(BASE));
     EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
     EXPECT_EQ(read_file(dir / "elsewhere"), "kept");
 }

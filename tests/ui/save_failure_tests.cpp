@@ -149,6 +149,29 @@ TEST_F(ToolTest, CloseWithoutChangesAsksNothingWhereNothingIsLost) {
     EXPECT_EQ(boxes.shown.size(), told_at_start);
 }
 
+// The table of a newer version lacks a key the player edited: opening and closing without a
+// change keeps the file with that entry, and a change of a row keeps it beside the change.
+TEST_F(ToolTest, CloseKeepsTheEntriesOfKeysTheTableLacks) {
+    write_file(overlay_path(),
+               encode_overlay(sample_rows(), {{"NavalDLC/de/old.xml::9", "Starý překlad"}}));
+    open();
+    press("Ukončit");
+    EXPECT_EVENTUALLY(tool.isNull());
+    ASSERT_TRUE(fs::exists(overlay_path())) << "no row differs, but the entry stays";
+    EXPECT_EQ(decode_overlay_to_dict(read_file(overlay_path())).at("NavalDLC/de/old.xml::9"),
+              "Starý překlad");
+
+    open();
+    tool->update_translation(0, "Loď na dohled");
+    press("Ukončit");
+    EXPECT_EVENTUALLY(tool.isNull());
+    const OverlayMap saved = decode_overlay_to_dict(read_file(overlay_path()));
+    EXPECT_EQ(saved.at("NavalDLC/de/a.xml::1"), "Loď na dohled");
+    EXPECT_EQ(saved.at("NavalDLC/de/old.xml::9"), "Starý překlad");
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(fs::exists(overlay_path().string() + ".bak"));
+}
+
 struct UnusableAtStart {
     const char* name;
     std::function<void(const TempDir&)> make;
