@@ -3,6 +3,7 @@
 // saved with the window's rules, for fixing a term in a batch.
 #include "commands.h"
 #include "data/atomic_file.h"
+#include "data/folder_lock.h"
 #include "data/replace.h"
 #include "data/working_state.h"
 
@@ -75,6 +76,11 @@ int replace_command(Args args) {
     }
     std::optional<Rows> rows = load_table(parsed->table);
     if (!rows || !overlay_readable(parsed->overlay)) {
+        return 1;
+    }
+    // A window open over the same folder would write its rows over the replace at its close.
+    FolderLock lock(parsed->overlay.parent_path() / LOCK_FILE_NAME, "quorvane-headless");
+    if (!lock_or_say_why(lock)) {
         return 1;
     }
     WorkingState state(*rows, parsed->overlay);
