@@ -463,7 +463,20 @@ void TranslationTool::tell_about_unusable_files() {
 // one closed already has saved.
 void TranslationTool::save_at_session_end(QSessionManager& session) {
     if (!closing) {
+        save_open_dialog_text();
         save_and_report(SaveMoment::SessionEnd, &session);
+    }
+}
+
+// Text typed into an open "Upravit překlad" would be lost with the session without a word: it
+// goes into its row as "Uložit" puts it there, and the dialog stays open over it.
+void TranslationTool::save_open_dialog_text() {
+    for (EditDialog* dialog : findChildren<EditDialog*>()) {
+        const std::size_t row = dialog->row_position();
+        if (dialog->isVisible() && row < rows.size() &&
+            dialog->translation_text() != to_qstring(rows[row].Target)) {
+            emit dialog->translation_saved(row, trim(to_utf8(dialog->translation_text())));
+        }
     }
 }
 
