@@ -14,9 +14,11 @@ namespace quorvane {
 
 namespace fs = std::filesystem;
 
-// A link in the file's place (the file kept in a shared or synced folder) stays a link: the
-// file it leads to is the one replaced.
 void write_file_atomically(const fs::path& path, std::string_view bytes) {
+    platform::replace_file(path, bytes);
+}
+
+void write_user_file_atomically(const fs::path& path, std::string_view bytes) {
     std::error_code error;
     if (!fs::is_symlink(fs::symlink_status(path, error))) {
         platform::replace_file(path, bytes);

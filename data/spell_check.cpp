@@ -130,7 +130,7 @@ std::error_code UserWords::add(std::string_view word) {
     }
     now.words.emplace(word);
     try {
-        write_file_atomically(path_, format_user_words(now.words));
+        write_user_file_atomically(path_, format_user_words(now.words));
     } catch (const std::system_error& failure) {
         return failure.code();
     }

@@ -22,6 +22,7 @@ public:
 
     const std::filesystem::path& path() const { return file_.path(); }
     bool found_unusable() const { return file_.found_unusable(); }
+    bool read_failed() const { return file_.read_failed(); }
     // Why the file found at start gave nothing, or why the last save failed.
     const std::string& failure() const { return file_.failure(); }
 

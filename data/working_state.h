@@ -76,7 +76,14 @@ public:
     // could read them; a failure there is left to the next save.
     void reset();
 
-    // Writes both files (or deletes them when they would hold nothing).
+    // Reads once more each file that could not be read at start for an error of the read (see
+    // UserFile::read_failed). What one now gives is laid under this run's changes: a row whose
+    // text or mark this run changed keeps this run's. Not a step of the history; the observers
+    // are told. True when a file that failed was read now.
+    bool read_again();
+
+    // Writes both files (or deletes them when they would hold nothing), after reading again a
+    // file that could not be read at start, so that it is merged rather than moved aside.
     SaveReport save();
 
     void add_observer(StateObserver& observer);
@@ -93,6 +100,9 @@ private:
     ReviewFile review_;
     FileLoad overlay_load_ = FileLoad::NoFile;
     FileLoad review_load_ = FileLoad::NoFile;
+    // The rows as the run began, kept only while the review file could not be read: a mark the
+    // file gives later holds for the text it was given to.
+    Rows rows_at_start_;
     std::vector<StateObserver*> observers_;
 };
 

@@ -443,20 +443,30 @@ bool TranslationTool::save_and_report(SaveMoment moment, QSessionManager* sessio
     return lose;
 }
 
+// A file that could not be read for an error of the read (held for a moment by an antivirus
+// scan, a backup or OneDrive) is offered another try, until it reads or the player says no.
 void TranslationTool::tell_about_unusable_files() {
-    if (state.overlay_load() == FileLoad::Unusable) {
-        boxes.information(this, NOTICE_TITLE,
-                          unusable_start_file_text(
-                              state.overlay().path(), state.overlay().failure(),
-                              QStringLiteral("Soubor je poškozený, byl zapsán s jiným klíčem, "
-                                             "nebo žádný jeho řádek nepatří do této tabulky.")));
-    }
-    if (state.review_load() == FileLoad::Unusable) {
-        boxes.information(
-            this, NOTICE_TITLE,
-            unusable_start_file_text(state.review().path(), state.review().failure(),
-                                     QStringLiteral("Není to text v kódování UTF-8.")));
-    }
+    const auto tell = [this](const auto& file, FileLoad (WorkingState::*load)() const,
+                             const QString& content_reason) {
+        while ((state.*load)() == FileLoad::Unusable) {
+            const QString text =
+                unusable_start_file_text(file.path(), file.failure(), content_reason);
+            if (!file.read_failed()) {
+                boxes.information(this, NOTICE_TITLE, text);
+                return;
+            }
+            if (!boxes.ask_yes_no(this, NOTICE_TITLE, text + QStringLiteral("\n\nZkusit to znovu?"),
+                                  MessageBoxes::Default::Yes)) {
+                return;
+            }
+            state.read_again();
+        }
+    };
+    tell(state.overlay(), &WorkingState::overlay_load,
+         QStringLiteral("Soubor je poškozený, byl zapsán s jiným klíčem, nebo žádný jeho řádek "
+                        "nepatří do této tabulky."));
+    tell(state.review(), &WorkingState::review_load,
+         QStringLiteral("Není to text v kódování UTF-8."));
 }
 
 // The same save as a close's; the window stays, as the session's end takes it down anyway, and

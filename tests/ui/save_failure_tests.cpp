@@ -4,6 +4,7 @@
 // that root meets too.
 #include "data/overlay.h"
 #include "data/review_file.h"
+#include "tests/support/posix_only.h"
 #include "tests/ui/tool_fixture.h"
 
 #include <functional>
@@ -169,6 +170,89 @@ TEST_F(ToolTest, CloseKeepsTheEntriesOfKeysTheTableLacks) {
     EXPECT_EQ(saved.at("NavalDLC/de/a.xml::1"), "Loď na dohled");
     EXPECT_EQ(saved.at("NavalDLC/de/old.xml::9"), "Starý překlad");
     EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(fs::exists(overlay_path().string() + ".bak"));
+}
+
+// Boxes whose questions let the test change the world before each answer.
+class BoxesWithAction : public ScriptedBoxes {
+public:
+    std::function<void()> before_answer;
+
+    bool ask_yes_no(QWidget* parent, const QString& title, const QString& text,
+                    Default default_answer) override {
+        if (before_answer) {
+            before_answer();
+        }
+        return ScriptedBoxes::ask_yes_no(parent, title, text, default_answer);
+    }
+};
+
+// The overlay held by another program as the window starts (an antivirus scan): the start box
+// asks whether to try again, "Ano" first, until it reads or the player says no.
+class HeldAtStart : public ToolTest {
+protected:
+    void SetUp() override {
+        QUORVANE_POSIX_ONLY(FAILING_READS);
+        fs::create_symlink("/proc/self/mem", overlay_path()); // every read of it fails: EIO
+    }
+
+    void open_held() {
+        tool = new TranslationTool(sample_rows(), overlay_path(), dir.path(), held_boxes);
+        tool->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(tool));
+    }
+
+    void release_with_edit() {
+        fs::remove(overlay_path());
+        Rows rows = sample_rows();
+        rows[0].Target = "Loď na dohled";
+        write_file(overlay_path(), encode_overlay(rows));
+    }
+
+    BoxesWithAction held_boxes;
+};
+
+const QString HELD_ENDING = q("\n\nSoubor zůstane, jak je. Před prvním uložením úprav se přesune "
+                              "do user_translations_dlc.dat.bak.\n\nZkusit to znovu?");
+
+TEST_F(HeldAtStart, TryingAgainReadsTheFileOnceItIsFree) {
+    int asked = 0;
+    held_boxes.before_answer = [&] {
+        if (++asked == 2) {
+            release_with_edit();
+        }
+    };
+    held_boxes.answers = {true, true};
+    open_held();
+    EXPECT_EVENTUALLY(held_boxes.shown.size() == 2U);
+    QTest::qWait(20);
+    ASSERT_EQ(held_boxes.shown.size(), 2U) << "asked until the file read";
+    for (const ShownBox& box : held_boxes.shown) {
+        EXPECT_EQ(box.kind, "question");
+        EXPECT_EQ(box.title, q("Upozornění"));
+        EXPECT_TRUE(box.yes_is_default);
+        expect_text(box.text, q("Soubor user_translations_dlc.dat se nepodařilo přečíst:\n"),
+                    HELD_ENDING);
+    }
+    EXPECT_EQ(tool->rows[0].Target, "Loď na dohled");
+    EXPECT_EQ(cell(0, 1), q("Loď na dohled")) << "the table shows what the file gave";
+    EXPECT_EQ(tool->state.overlay_load(), FileLoad::Applied);
+}
+
+// "Ne" leaves the run without the file; it is read once more before the first save would move
+// it aside, and merged under the run's own edit.
+TEST_F(HeldAtStart, NoKeepsTheFileForTheSaveThatMergesItWithoutABackup) {
+    held_boxes.answers = {false};
+    open_held();
+    EXPECT_EVENTUALLY(held_boxes.shown.size() == 1U);
+    tool->update_translation(2, "Zakotvit");
+    release_with_edit();
+    press("Ukončit");
+    EXPECT_EVENTUALLY(tool.isNull());
+    EXPECT_EQ(held_boxes.shown.size(), 1U);
+    const OverlayMap saved = decode_overlay_to_dict(read_file(overlay_path()));
+    EXPECT_EQ(saved.at("NavalDLC/de/a.xml::1"), "Loď na dohled");
+    EXPECT_EQ(saved.at("NavalDLC/de/a.xml::3"), "Zakotvit");
     EXPECT_FALSE(fs::exists(overlay_path().string() + ".bak"));
 }
 
