@@ -9,7 +9,6 @@
 #include "ui/translation_tool.h"
 
 #include <QApplication>
-#include <QLockFile>
 #include <exception>
 
 namespace quorvane {
@@ -18,31 +17,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString qt_path(const fs::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char*>(utf8.data()),
-                             static_cast<qsizetype>(utf8.size()));
-}
-
-// Two windows over one folder would each save all their rows at close, the later one wiping
-// the other's edits. The lock is its process's while that runs: one left by a run that crashed
-// names a process that is gone, and is taken over. A folder where no lock can be made (a
-// read-only one) blocks nothing; its saves tell the user themselves.
-bool another_run_holds(QLockFile& lock) {
-    // Age alone must never make a running copy's lock look stale.
-    lock.setStaleLockTime(0);
-    return !lock.tryLock(0) && lock.error() == QLockFile::LockFailedError;
+// A lock of another computer's copy (the folder on a USB stick or a shared one) may be a
+// leftover there as well: the user, who knows, decides.
+bool lock_folder(FolderLock& lock, MessageBoxes& boxes) {
+    for (FolderLock::State state = lock.lock();; state = lock.take_over()) {
+        switch (state) {
+        case FolderLock::State::Taken:
+        case FolderLock::State::NotPossible: // a read-only folder: its saves tell the user
+            return true;
+        case FolderLock::State::RunningHere:
+            boxes.error(nullptr, QStringLiteral("Chyba"),
+                        QString::fromStdString(running_copy_message()));
+            return false;
+        case FolderLock::State::OtherComputer:
+            break;
+        }
+        const QString question = QString::fromStdString(other_computer_question(lock.other_host()));
+        if (!boxes.ask_yes_no(nullptr, QStringLiteral("Pozor"), question,
+                              MessageBoxes::Default::No)) {
+            return false;
+        }
+    }
 }
 
 } // namespace
 
 int start_app(const fs::path& program_dir, const fs::path& data_dir, MessageBoxes& boxes) {
     apply_program_look();
-    QLockFile lock(qt_path(program_dir / LOCK_FILE_NAME));
-    if (another_run_holds(lock)) {
-        boxes.error(nullptr, QStringLiteral("Chyba"),
-                    QStringLiteral("Quorvane už v této složce běží. Dvě okna by si navzájem "
-                                   "přepsala úpravy."));
+    FolderLock lock(program_dir / LOCK_FILE_NAME, "quorvane");
+    if (!lock_folder(lock, boxes)) {
         return 1;
     }
     Rows loaded;

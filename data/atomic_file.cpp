@@ -2,7 +2,11 @@
 #include "data/atomic_file.h"
 
 #include "data/platform/native_file.h"
+#include "data/platform/resolved_path.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -10,8 +14,32 @@ namespace quorvane {
 
 namespace fs = std::filesystem;
 
-void write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+void write_file_atomically(const fs::path& path, std::string_view bytes) {
     platform::replace_file(path, bytes);
+}
+
+void write_user_file_atomically(const fs::path& path, std::string_view bytes) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) {
+        platform::replace_file(path, bytes);
+        return;
+    }
+    const fs::path target = platform::resolved_path(path, error);
+    if (error) {
+        throw std::system_error(error, path.string());
+    }
+    platform::replace_file(target, bytes);
+}
+
+fs::path platform::temp_path_for(const fs::path& path, int attempt) {
+    thread_local std::random_device device;
+    const std::uint64_t random =
+        (std::uint64_t{device()} << 32) ^ device() ^ static_cast<std::uint64_t>(attempt);
+    char part[24];
+    std::snprintf(part, sizeof part, ".%016llx.tmp", static_cast<unsigned long long>(random));
+    fs::path temp = path;
+    temp += part;
+    return temp;
 }
 
 std::string read_whole_file(const std::filesystem::path& path) {

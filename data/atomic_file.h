@@ -9,8 +9,14 @@
 namespace quorvane {
 
 // Writes the bytes to a temporary file in the same folder, flushes it and renames it over
-// path, so a failure part-way leaves the previous file intact. Throws std::system_error.
+// path, so a failure part-way leaves the previous file intact; a link at path is replaced.
+// Throws std::system_error.
 void write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+
+// The same for a file of the user's (the overlay, the review file, the word list), kept perhaps
+// in a shared or synced folder: a link in its place stays a link, and the file it leads to is
+// the one replaced. Throws std::system_error.
+void write_user_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Reads a whole file as bytes. Throws std::system_error.
 std::string read_whole_file(const std::filesystem::path& path);

@@ -216,10 +216,13 @@ std::string deobfuscate_bytes(std::string_view bytes) {
     return unmasked;
 }
 
-std::string encode_overlay(const Rows& rows) {
+std::string encode_overlay(const Rows& rows, const OverlayEntries& extra) {
     std::size_t size = 0;
     for (const TranslationRow& row : rows) {
         size += row.Key.size() + row.Target.size() + 2;
+    }
+    for (const OverlayEntry& entry : extra) {
+        size += entry.key.size() + entry.translation.size() + 2;
     }
     std::string record = sized_buffer(size);
     record.clear();
@@ -227,6 +230,12 @@ std::string encode_overlay(const Rows& rows) {
         append_as_spaces<'\t'>(record, row.Key);
         record += '\t';
         append_as_spaces<'\r', '\n'>(record, row.Target);
+        record += '\n';
+    }
+    for (const OverlayEntry& entry : extra) {
+        append_as_spaces<'\t', '\r', '\n'>(record, entry.key);
+        record += '\t';
+        append_as_spaces<'\r', '\n'>(record, entry.translation);
         record += '\n';
     }
     mask_in_place(record);
@@ -306,7 +315,7 @@ bool has_changes(const Rows& rows, const Rows& base_rows) {
 // The file cannot hold a line break, so an entry that is the row's own translation as the file
 // stores it leaves the row as it is (sharing its text), line breaks and all; any other entry is
 // an edit.
-std::size_t apply_overlay_content(Rows& rows, std::string_view content) {
+std::size_t apply_overlay_content(Rows& rows, std::string_view content, OverlayEntries* unknown) {
     struct Slot {
         std::size_t row = 0;
         std::optional<std::string_view> entry; // the last one so far
@@ -324,6 +333,9 @@ std::size_t apply_overlay_content(Rows& rows, std::string_view content) {
     for_each_overlay_entry(text, [&](std::string_view key, std::string_view translation) {
         const auto found = slot_of.find(key);
         if (found == slot_of.end()) {
+            if (unknown != nullptr) {
+                unknown->push_back({std::string(key), std::string(translation)});
+            }
             return;
         }
         ++matched;

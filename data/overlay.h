@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvane {
 
@@ -23,10 +24,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An entry of the file as read: its key and translation, trimmed.
+struct OverlayEntry {
+    std::string key;
+    std::string translation;
+    friend bool operator==(const OverlayEntry&, const OverlayEntry&) = default;
+};
+using OverlayEntries = std::vector<OverlayEntry>;
+
 std::string obfuscate_bytes(std::string_view bytes);
 // Throws OverlayFormatError on content that is not Base64.
 std::string deobfuscate_bytes(std::string_view bytes);
-std::string encode_overlay(const Rows& rows);
+// One line per row, then one per extra entry, in their order.
+std::string encode_overlay(const Rows& rows, const OverlayEntries& extra = {});
 OverlayMap decode_overlay_to_dict(std::string_view content);
 
 bool has_changes(const Rows& rows, const Rows& base_rows);
@@ -35,7 +45,8 @@ bool has_changes(const Rows& rows, const Rows& base_rows);
 // the last row with its key, a later line of the same key winning, as decode_overlay_to_dict
 // reads it. An entry that is the row's Target in the file's form (each CR and LF a space,
 // trimmed) leaves the Target as it is, line breaks and all. Returns how many of the file's
-// entries name a row's key.
-std::size_t apply_overlay_content(Rows& rows, std::string_view content);
+// entries name a row's key. The entries whose key names no row go to unknown, in file order.
+std::size_t apply_overlay_content(Rows& rows, std::string_view content,
+                                  OverlayEntries* unknown = nullptr);
 
 } // namespace quorvane

@@ -28,6 +28,7 @@ public:
 
     const std::filesystem::path& path() const { return file_.path(); }
     bool found_unusable() const { return file_.found_unusable(); }
+    bool read_failed() const { return file_.read_failed(); }
     const std::string& failure() const { return file_.failure(); }
 
     // Marks every row whose Key the file names. Never throws.

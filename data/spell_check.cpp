@@ -4,7 +4,6 @@
 #include "data/atomic_file.h"
 #include "data/line_list.h"
 #include "data/markup.h"
-#include "data/platform/resolved_path.h"
 #include "data/text.h"
 
 #include <algorithm>
@@ -130,16 +129,8 @@ std::error_code UserWords::add(std::string_view word) {
         now.words.clear();
     }
     now.words.emplace(word);
-    std::error_code error;
-    fs::path target = path_;
-    if (fs::is_symlink(fs::symlink_status(path_, error))) {
-        target = platform::resolved_path(path_, error);
-        if (error) {
-            return error;
-        }
-    }
     try {
-        write_file_atomically(target, format_user_words(now.words));
+        write_user_file_atomically(path_, format_user_words(now.words));
     } catch (const std::system_error& failure) {
         return failure.code();
     }

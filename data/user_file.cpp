@@ -40,12 +40,14 @@ std::optional<std::string> UserFile::read() {
         return read_whole_file(path_);
     } catch (const std::system_error& failure) {
         take(false, failure.code().message());
+        read_failed_ = what_is_at(path_, error) == AtPath::File;
         return std::nullopt;
     }
 }
 
 void UserFile::take(bool usable, std::string reason) {
     found_unusable_ = !usable;
+    read_failed_ = false;
     failure_ = usable ? std::string() : std::move(reason);
 }
 
@@ -56,8 +58,9 @@ FileSave UserFile::write(std::string_view content) {
         return FileSave::Kept;
     }
     found_unusable_ = false; // moved aside: what is at the path now is this run's own
+    read_failed_ = false;
     try {
-        write_file_atomically(path_, content);
+        write_user_file_atomically(path_, content);
         failure_.clear();
         return FileSave::Written;
     } catch (const std::system_error& failure) {

@@ -32,6 +32,10 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     bool found_unusable() const { return found_unusable_; }
+    // Whether the file found could not be read for an error of the read itself (held by another
+    // program for a moment, a disk error), not for what it holds or a folder in its place: one
+    // worth reading again.
+    bool read_failed() const { return read_failed_; }
     // The system's words for why the file found at start could not be read, or why the last
     // save failed or kept it; empty when nothing failed, or when the content was what failed.
     const std::string& failure() const { return failure_; }
@@ -59,6 +63,7 @@ public:
 private:
     std::filesystem::path path_;
     bool found_unusable_ = false;
+    bool read_failed_ = false;
     std::string failure_;
 };
 

@@ -27,22 +27,32 @@ FileLoad UserOverlay::load_content(Rows& rows, std::string_view content) {
         file_.take(true);
         return FileLoad::NoFile;
     }
-    const bool usable = apply_overlay_content(rows, content) != 0;
+    OverlayEntries unknown;
+    const bool usable = apply_overlay_content(rows, content, &unknown) != 0;
+    // A file that gave nothing is kept whole aside; its lines are no entries of this table's.
+    unknown_ = usable ? std::move(unknown) : OverlayEntries{};
     file_.take(usable);
     return usable ? FileLoad::Applied : FileLoad::Unusable;
 }
 
 FileSave UserOverlay::save(const Rows& rows, const Rows& base_rows) {
-    if (!has_changes(rows, base_rows)) {
+    if (!has_changes(rows, base_rows) && unknown_.empty()) {
         return file_.remove();
     }
     std::string content;
     try {
-        content = encode_overlay(rows);
+        content = encode_overlay(rows, unknown_);
     } catch (...) {
         return FileSave::Failed;
     }
     return file_.write(content);
+}
+
+bool UserOverlay::discard(const Rows& base_rows) {
+    if (unknown_.empty() || file_.found_unusable()) {
+        return file_.discard();
+    }
+    return save(base_rows, base_rows) == FileSave::Written;
 }
 
 } // namespace quorvane

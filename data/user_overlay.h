@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "overlay.h"
 #include "translation_row.h"
 #include "user_file.h"
 
@@ -18,6 +19,7 @@ public:
 
     const std::filesystem::path& path() const { return file_.path(); }
     bool found_unusable() const { return file_.found_unusable(); }
+    bool read_failed() const { return file_.read_failed(); }
     // Why the file found at start gave nothing, or why the last save failed.
     const std::string& failure() const { return file_.failure(); }
 
@@ -26,16 +28,23 @@ public:
     // The same for content that the caller read from path() itself.
     FileLoad load_content(Rows& rows, std::string_view content);
 
-    // Writes the rows atomically, or deletes the file when nothing differs from base_rows.
+    // Writes the rows atomically, then the entries of keys the table lacks as they were read;
+    // deletes the file when nothing differs from base_rows and there are no such entries.
     // Never throws.
     FileSave save(const Rows& rows, const Rows& base_rows);
 
-    // The reset: deletes a file this run could read. One it could not stays, and the next save
-    // moves it aside. False when something is still there.
-    bool discard() { return file_.discard(); }
+    // The reset: deletes a file this run could read, or writes it with base_rows when it holds
+    // entries of keys the table lacks (the reset takes back this table's edits only). One it
+    // could not read stays, and the next save moves it aside. False when the run's edits are
+    // still there.
+    bool discard(const Rows& base_rows);
+
+    // The file's entries whose key names no row of the table, in the order read.
+    const OverlayEntries& unknown_entries() const { return unknown_; }
 
 private:
     UserFile file_;
+    OverlayEntries unknown_;
 };
 
 } // namespace quorvane

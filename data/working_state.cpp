@@ -21,6 +21,42 @@ void WorkingState::load_files() {
     if (!review_.path().empty()) {
         review_load_ = review_.load(rows_, checked_);
     }
+    if (review_.read_failed() || overlay_.read_failed()) {
+        rows_at_start_ = copy_rows(rows_);
+    }
+}
+
+// The review file first: the overlay's entries laid after it would change the texts it is
+// compared with.
+bool WorkingState::read_again() {
+    RowChange change;
+    bool read = false;
+    if (!review_.path().empty() && review_.read_failed()) {
+        std::vector<bool> from_file(rows_.size(), false);
+        review_load_ = review_.load(rows_, from_file);
+        read = read || !review_.read_failed();
+        for (std::size_t row = 0; row < rows_.size() && row < rows_at_start_.size(); ++row) {
+            if (from_file[row] && !checked_[row] &&
+                rows_[row].Target == rows_at_start_[row].Target.view()) {
+                change.push_back({row, std::nullopt, true});
+            }
+        }
+    }
+    if (!overlay_.path().empty() && overlay_.read_failed()) {
+        Rows from_file = copy_rows(base_rows_);
+        overlay_load_ = overlay_.load(from_file);
+        read = read || !overlay_.read_failed();
+        for (std::size_t row = 0; row < rows_.size() && row < rows_at_start_.size(); ++row) {
+            if (rows_[row].Target == rows_at_start_[row].Target.view() &&
+                !(from_file[row].Target == rows_[row].Target.view())) {
+                change.push_back({row, from_file[row].Target});
+            }
+        }
+    }
+    if (!change.empty()) {
+        apply(change, false);
+    }
+    return read;
 }
 
 bool WorkingState::has_changes() const {
@@ -53,7 +89,7 @@ const HistoryStep* WorkingState::carry_out(const HistoryStep* step, bool back) {
 
 void WorkingState::reset() {
     if (!overlay_.path().empty()) {
-        overlay_.discard();
+        overlay_.discard(base_rows_);
     }
     history_.record(
         {apply(clearing_marks_of_new_texts(rows_, reset_change(base_rows_)), true), true});
@@ -81,6 +117,7 @@ RowStep WorkingState::apply(const RowChange& change, bool whole_table) {
 }
 
 SaveReport WorkingState::save() {
+    read_again();
     SaveReport report;
     const auto note = [&report](bool lost, const fs::path& path, const std::string& reason) {
         if (lost && !report.lost) {

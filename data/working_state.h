@@ -82,8 +82,15 @@ public:
     // how.
     void reset();
 
-    // Writes both files (or deletes them when they would hold nothing), and tells the observers
-    // how it went.
+    // Reads once more each file that could not be read at start for an error of the read (see
+    // UserFile::read_failed). What one now gives is laid under this run's changes: a row whose
+    // text or mark this run changed keeps this run's. Not a step of the history; the observers
+    // are told. True when a file that failed was read now.
+    bool read_again();
+
+    // Writes both files (or deletes them when they would hold nothing), after reading again a
+    // file that could not be read at start, so that it is merged rather than moved aside; tells
+    // the observers how it went.
     SaveReport save();
 
     void add_observer(StateObserver& observer);
@@ -101,6 +108,9 @@ private:
     ReviewFile review_;
     FileLoad overlay_load_ = FileLoad::NoFile;
     FileLoad review_load_ = FileLoad::NoFile;
+    // The rows as the run began, kept only while the review file could not be read: a mark the
+    // file gives later holds for the text it was given to.
+    Rows rows_at_start_;
     std::vector<StateObserver*> observers_;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ inline std::string reuse_question(std::string_view target_name) {
     return "Složka '" + std::string(target_name) +
            "' už existuje. Chceš ji použít pro import (nebude znovu kopírovat)?";
 }
+// The target an earlier export's copy left incomplete; count is how many entries failed.
+std::string incomplete_target(std::string_view target_name, std::uint64_t count);
 inline std::string copy_failed(std::string_view description) {
     return "Nepodařilo se vytvořit kopii Modules_new: " + std::string(description);
 }

@@ -204,6 +204,7 @@ public:
     }
 
     void failed(const fs::path& path, std::string_view reason) {
+        failed_entries_.push_back(path_to_utf8(path));
         if (++failure_count_ <= LISTED_FAILURES) {
             failures_.append(failures_.empty() ? "" : "\n").append(describe(path, reason));
         }
@@ -219,7 +220,7 @@ public:
                 .append(std::to_string(failure_count_ - LISTED_FAILURES));
         }
         if (!failures_.empty()) {
-            throw CopyError(failures_);
+            throw CopyError(failures_, std::move(failed_entries_));
         }
     }
 
@@ -235,6 +236,7 @@ private:
     std::vector<char> buffer_;
     std::optional<platform::FileIdentity> target_identity_;
     std::string failures_;
+    std::vector<std::string> failed_entries_;
     std::size_t failure_count_ = 0;
 };
 

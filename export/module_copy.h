@@ -5,14 +5,23 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quorvane {
 
 // Thrown after everything else was copied; what() names the first failed entries with their
 // reasons, one a line, and then says how many more failed.
+// failed_entries lists every entry that failed (its path in UTF-8), none when the copy could
+// not begin.
 class CopyError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    CopyError(const std::string& what, std::vector<std::string> failed_entries)
+        : std::runtime_error(what), failed_entries(std::move(failed_entries)) {}
+
+    std::vector<std::string> failed_entries;
 };
 
 // Copies source recursively to target (which must not exist): contents, then permission bits

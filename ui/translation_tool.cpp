@@ -456,27 +456,50 @@ bool TranslationTool::save_and_report(SaveMoment moment, QSessionManager* sessio
     return lose;
 }
 
+// A file that could not be read for an error of the read (held for a moment by an antivirus
+// scan, a backup or OneDrive) is offered another try, until it reads or the player says no.
 void TranslationTool::tell_about_unusable_files() {
-    if (state.overlay_load() == FileLoad::Unusable) {
-        boxes.information(this, NOTICE_TITLE,
-                          unusable_start_file_text(
-                              state.overlay().path(), state.overlay().failure(),
-                              QStringLiteral("Soubor je poškozený, byl zapsán s jiným klíčem, "
-                                             "nebo žádný jeho řádek nepatří do této tabulky.")));
-    }
-    if (state.review_load() == FileLoad::Unusable) {
-        boxes.information(
-            this, NOTICE_TITLE,
-            unusable_start_file_text(state.review().path(), state.review().failure(),
-                                     QStringLiteral("Není to text v kódování UTF-8.")));
-    }
+    const auto tell = [this](const auto& file, FileLoad (WorkingState::*load)() const,
+                             const QString& content_reason) {
+        while ((state.*load)() == FileLoad::Unusable) {
+            const QString text =
+                unusable_start_file_text(file.path(), file.failure(), content_reason);
+            if (!file.read_failed()) {
+                boxes.information(this, NOTICE_TITLE, text);
+                return;
+            }
+            if (!boxes.ask_yes_no(this, NOTICE_TITLE, text + QStringLiteral("\n\nZkusit to znovu?"),
+                                  MessageBoxes::Default::Yes)) {
+                return;
+            }
+            state.read_again();
+        }
+    };
+    tell(state.overlay(), &WorkingState::overlay_load,
+         QStringLiteral("Soubor je poškozený, byl zapsán s jiným klíčem, nebo žádný jeho řádek "
+                        "nepatří do této tabulky."));
+    tell(state.review(), &WorkingState::review_load,
+         QStringLiteral("Není to text v kódování UTF-8."));
 }
 
 // The same save as a close's; the window stays, as the session's end takes it down anyway, and
 // one closed already has saved.
 void TranslationTool::save_at_session_end(QSessionManager& session) {
     if (!closing) {
+        save_open_dialog_text();
         save_and_report(SaveMoment::SessionEnd, &session);
+    }
+}
+
+// Text typed into an open "Upravit překlad" would be lost with the session without a word: it
+// goes into its row as "Uložit" puts it there, and the dialog stays open over it.
+void TranslationTool::save_open_dialog_text() {
+    for (EditDialog* dialog : findChildren<EditDialog*>()) {
+        const std::size_t row = dialog->row_position();
+        if (dialog->isVisible() && row < rows.size() &&
+            dialog->translation_text() != to_qstring(rows[row].Target)) {
+            emit dialog->translation_saved(row, trim(to_utf8(dialog->translation_text())));
+        }
     }
 }
 

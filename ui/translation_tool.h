@@ -173,6 +173,7 @@ private:
     void show_export_outcome(const ExportOutcome& outcome);
     void receive_held_close_request();
     void save_at_session_end(QSessionManager& session);
+    void save_open_dialog_text();
     void check_spelling_in(EditDialog& dialog);
 
     MessageBoxes& boxes;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "data/folder_lock.h"
 #include "data/translation_row.h"
 #include "data/working_state.h"
 
@@ -29,6 +30,9 @@ int replace_command(Args args);
 // Shared by the commands: a word of the command line as a path, and the table it names (or
 // nothing, once the failure was told on stderr).
 std::filesystem::path path_of(std::string_view word);
+// Takes the folder's lock for a command that writes the user's files; when a copy holds it,
+// says so on stderr, as the window does, and returns false.
+bool lock_or_say_why(FolderLock& lock);
 std::optional<Rows> load_table(std::string_view file);
 
 // The table's rows with the overlay and the review file laid over them as at the window's start

@@ -43,6 +43,23 @@ std::optional<Rows> load_table(std::string_view file) {
     }
 }
 
+// No one can be asked here whether another computer's copy still runs: that lock fails too.
+bool lock_or_say_why(FolderLock& lock) {
+    switch (lock.lock()) {
+    case FolderLock::State::Taken:
+    case FolderLock::State::NotPossible:
+        return true;
+    case FolderLock::State::RunningHere:
+        std::cerr << running_copy_message() << "\n";
+        return false;
+    case FolderLock::State::OtherComputer:
+        break;
+    }
+    std::cerr << other_computer_message(lock.other_host()) << "\n\nZámek: " << LOCK_FILE_NAME
+              << "\n";
+    return false;
+}
+
 namespace {
 
 int usage(std::string_view line) {

@@ -4,6 +4,7 @@
 // window, a row whose text the replace changes loses its mark.
 #include "commands.h"
 #include "data/atomic_file.h"
+#include "data/folder_lock.h"
 #include "data/replace.h"
 #include "data/review_file.h"
 #include "data/working_state.h"
@@ -78,6 +79,11 @@ int replace_command(Args args) {
     std::optional<Rows> rows = load_table(parsed->table);
     const std::filesystem::path review = parsed->overlay.parent_path() / REVIEW_FILE_NAME;
     if (!rows || !readable(parsed->overlay) || !readable(review)) {
+        return 1;
+    }
+    // A window open over the same folder would write its rows over the replace at its close.
+    FolderLock lock(parsed->overlay.parent_path() / LOCK_FILE_NAME, "quorvane-headless");
+    if (!lock_or_say_why(lock)) {
         return 1;
     }
     WorkingState state(*rows, parsed->overlay, review);

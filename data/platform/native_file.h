@@ -12,9 +12,15 @@ namespace quorvane::platform {
 // Throws std::system_error.
 std::string read_file(const std::filesystem::path& path);
 
-// Writes path + ".tmp", flushes it to disk and renames it over path. The fixed temp name lets
-// a crashed save's leftover be overwritten by the next one. Throws std::system_error.
+// Writes the bytes to a new temporary file beside path (temp_path_for's names, created
+// exclusively and never through a link), flushes it to disk and renames it over path. Throws
+// std::system_error.
 void replace_file(const std::filesystem::path& path, std::string_view bytes);
+
+// The attempt-th name replace_file tries for its temporary file: path's name, a random part and
+// ".tmp", so nobody can plant a link where the next save will write.
+std::filesystem::path temp_path_for(const std::filesystem::path& path, int attempt);
+inline constexpr int TEMP_NAME_ATTEMPTS = 16;
 
 // Creates a file that does not exist yet, not even as a link (which is never followed), and
 // writes the bytes. Throws std::system_error; the file is removed again when the write fails.

@@ -43,12 +43,19 @@ void restore_read_only(const std::filesystem::path& path) {
 } // namespace
 
 void replace_file(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path temp = path;
-    temp += L".tmp";
-    const HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        throw_windows_error(::GetLastError(), temp);
+    std::filesystem::path temp;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    // CREATE_NEW fails for any name that exists, a link included.
+    for (int attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = temp_path_for(path, attempt);
+        file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD error = file == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+        if (file == INVALID_HANDLE_VALUE &&
+            ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) ||
+             attempt + 1 == TEMP_NAME_ATTEMPTS)) {
+            throw_windows_error(error, temp);
+        }
     }
     if (!write_all(file, bytes) || !::FlushFileBuffers(file)) {
         const DWORD error = ::GetLastError();

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/run_app.h"
+#include "data/folder_lock.h"
 #include "data/overlay.h"
+#include "data/platform/process.h"
+#include "tests/support/file_time.h"
 #include "tests/ui/window_test_support.h"
 #include "ui/row_view.h"
 #include "ui/translation_tool.h"
@@ -8,7 +11,6 @@
 #include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
-#include <QLockFile>
 #include <QProcess>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -16,7 +18,10 @@
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -144,58 +149,166 @@ TEST(StartApp, OpensTheWindowOverTheProgramFolderAndRunsUntilItCloses) {
     EXPECT_EQ(saved.at("k2"), "Plachty");
 }
 
-QString lock_path(const fs::path& program) {
-    return q((program / "user_translations_dlc.dat.lock").string());
+// Another copy that runs while the test does: a process of its own, as a second window is.
+class RunningCopy {
+public:
+    RunningCopy() {
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--wait-for-input-to-close")});
+        EXPECT_TRUE(process.waitForStarted());
+    }
+    ~RunningCopy() {
+        process.closeWriteChannel();
+        process.waitForFinished();
+    }
+    std::uint64_t id() const { return static_cast<std::uint64_t>(process.processId()); }
+
+private:
+    QProcess process;
+};
+
+std::uint64_t ended_process_id() {
+    QProcess ended;
+    ended.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_list_tests")});
+    EXPECT_TRUE(ended.waitForStarted());
+    const auto gone = static_cast<std::uint64_t>(ended.processId());
+    EXPECT_TRUE(ended.waitForFinished());
+    return gone;
+}
+
+std::string this_host() {
+    return platform::host_name();
 }
 
 // Each copy saves all its rows at close, so a second window over the folder would wipe the
 // first one's edits.
-TEST(StartApp, ASecondRunInTheSameFolderSaysSoAndEnds) {
+TEST(StartApp, ASecondRunInTheSameFolderSaysSoAndNamesTheLock) {
     TempDir program;
     write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,Ship,Loď\n");
-    QLockFile running(lock_path(program.path()));
-    ASSERT_TRUE(running.tryLock(0));
+    const RunningCopy running;
+    const std::string lock = format_lock({running.id(), "quorvane", this_host()});
+    write_file(program / LOCK_FILE_NAME, lock);
     ScriptedBoxes boxes;
     start_ending_in_an_error(program.path(), program.path(), boxes);
     ASSERT_EQ(boxes.shown.size(), 1U);
     EXPECT_EQ(boxes.shown[0].text,
-              q("Quorvane už v této složce běží. Dvě okna by si navzájem přepsala úpravy."));
+              q("Quorvane už v této složce běží. Dvě okna by si navzájem přepsala úpravy.\n\n"
+                "Zámek: user_translations_dlc.dat.lock"));
     EXPECT_EQ(open_window(), nullptr);
+    EXPECT_EQ(read_file(program / LOCK_FILE_NAME), lock) << "the running copy's lock stays";
 }
 
-// A run that crashed left its lock behind; it names a process that is gone.
-TEST(StartApp, ALockLeftByARunThatEndedDoesNotBlock) {
+// A lock that names no running copy on this computer: left by a run that crashed (its process
+// is gone, or under Wine a new process got the crashed one's id), or cut short by a power cut
+// right after a start. It is taken over without a word.
+struct StaleLockCase {
+    const char* name;
+    std::function<std::string()> content;
+    bool old; // written long enough ago that no copy is still writing it
+};
+
+class StaleLockTest : public ::testing::TestWithParam<StaleLockCase> {};
+
+TEST_P(StaleLockTest, IsTakenOverWithoutAWord) {
+    const StaleLockCase& c = GetParam();
     TempDir program;
     write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,Ship,Loď\n");
-    QByteArray lock_content;
-    {
-        QLockFile taken(lock_path(program.path()));
-        ASSERT_TRUE(taken.tryLock(0));
-        lock_content = QByteArray::fromStdString(read_file(program / LOCK_FILE_NAME));
+    write_file(program / LOCK_FILE_NAME, c.content());
+    if (c.old) {
+        set_modified_ago(program / LOCK_FILE_NAME, std::chrono::hours(1));
     }
-    QProcess ended;
-    ended.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_list_tests")});
-    ASSERT_TRUE(ended.waitForStarted());
-    const qint64 gone = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished());
-    lock_content.replace(0, lock_content.indexOf('\n'), QByteArray::number(gone));
-    write_file(program / LOCK_FILE_NAME, lock_content.toStdString());
-
     ScriptedBoxes boxes;
-    auto opened = std::make_shared<bool>(false);
+    auto held = std::make_shared<std::optional<LockOwner>>();
     QObject context;
-    QTimer::singleShot(0, &context, [opened] {
+    QTimer::singleShot(0, &context, [held, &program] {
         if (TranslationTool* tool = open_window()) {
-            *opened = true;
+            *held = parse_lock(read_file(program / LOCK_FILE_NAME));
             tool->on_close();
         } else {
             QCoreApplication::quit();
         }
     });
     EXPECT_EQ(start_app(program.path(), program.path(), boxes), 0);
-    EXPECT_TRUE(*opened);
+    ASSERT_TRUE(held->has_value()) << "the window opened with the lock in hand";
+    EXPECT_EQ((*held)->process_id, QCoreApplication::applicationPid());
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(fs::exists(program / LOCK_FILE_NAME)) << "the run's own lock goes with it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, StaleLockTest,
+    ::testing::Values(
+        StaleLockCase{"ProcessEnded",
+                      [] {
+                          return format_lock({ended_process_id(), "quorvane", this_host()});
+                      },
+                      false},
+        StaleLockCase{"ThisProcessesOwnId",
+                      [] {
+                          return format_lock(
+                              {static_cast<std::uint64_t>(QCoreApplication::applicationPid()),
+                               "quorvane", this_host()});
+                      },
+                      false},
+        StaleLockCase{"Empty", [] { return std::string(); }, true},
+        StaleLockCase{"Damaged", [] { return std::string("\x01\xfe\n\n"); }, true},
+        StaleLockCase{"CutShort", [] { return std::string("12"); }, true},
+        // Waited for a few seconds first: it might have been a copy still writing it.
+        StaleLockCase{"EmptyAndNew", [] { return std::string(); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+const QString OTHER_COMPUTER_QUESTION =
+    q("Složku možná používá Quorvane na jiném počítači (HERNI-PC). Pokud tam už neběží, můžeš "
+      "pokračovat.\n\nPokračovat a zámek user_translations_dlc.dat.lock převzít?");
+
+// The folder on a USB stick or a shared drive: a lock of another computer may be a copy
+// running there, which this one cannot see, or a leftover; the player decides.
+TEST(StartApp, ALockOfAnotherComputerIsAskedAboutAndNoEndsTheProgram) {
+    TempDir program;
+    write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,Ship,Loď\n");
+    const std::string lock = format_lock({4242, "quorvane", "HERNI-PC"});
+    write_file(program / LOCK_FILE_NAME, lock);
+    ScriptedBoxes boxes;
+    boxes.answers = {false};
+    QObject context;
+    QTimer::singleShot(0, &context, [] {
+        if (TranslationTool* tool = open_window()) {
+            tool->on_close();
+        }
+    });
+    EXPECT_EQ(start_app(program.path(), program.path(), boxes), 1);
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].kind, "question");
+    EXPECT_EQ(boxes.shown[0].title, "Pozor");
+    EXPECT_EQ(boxes.shown[0].text, OTHER_COMPUTER_QUESTION);
+    EXPECT_FALSE(boxes.shown[0].yes_is_default);
+    EXPECT_EQ(open_window(), nullptr);
+    EXPECT_EQ(read_file(program / LOCK_FILE_NAME), lock);
+}
+
+TEST(StartApp, ALockOfAnotherComputerAnsweredYesIsTakenOver) {
+    TempDir program;
+    write_file(program / "naval_dlc_export.csv", "Key,Source,Target\nk1,Ship,Loď\n");
+    write_file(program / LOCK_FILE_NAME, format_lock({4242, "quorvane", "HERNI-PC"}));
+    ScriptedBoxes boxes;
+    boxes.answers = {true};
+    auto held = std::make_shared<std::optional<LockOwner>>();
+    QObject context;
+    QTimer::singleShot(0, &context, [held, &program] {
+        if (TranslationTool* tool = open_window()) {
+            *held = parse_lock(read_file(program / LOCK_FILE_NAME));
+            tool->on_close();
+        } else {
+            QCoreApplication::quit();
+        }
+    });
+    EXPECT_EQ(start_app(program.path(), program.path(), boxes), 0);
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].text, OTHER_COMPUTER_QUESTION);
+    ASSERT_TRUE(held->has_value());
+    EXPECT_EQ((*held)->process_id, QCoreApplication::applicationPid());
+    EXPECT_EQ((*held)->host, this_host());
+    EXPECT_FALSE(fs::exists(program / LOCK_FILE_NAME));
 }
 
 // WCAG's contrast ratio of two colours, from 1 (the same) to 21 (black on white).

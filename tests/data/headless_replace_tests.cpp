@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // quorvane-headless replace on real files: the replace of the window's "Nahradit vše" and the
 // overlay saved by the window's rules.
+#include "data/folder_lock.h"
 #include "data/overlay.h"
 #include "tests/support/headless_program.h"
 #include "tests/support/process.h"
@@ -116,6 +117,51 @@ TEST_F(HeadlessReplace, CountsOnlyOccurrencesThatChange) {
     EXPECT_EQ(saved().at("k::1"), "loďka pluje");
     EXPECT_EQ(saved().at("k::2"), "{SHIP} a loďka");
     EXPECT_EQ(saved().at("k::3"), "Loďky, loďka a loďka");
+}
+
+// A table of a newer version lacks some of the player's keys: their entries stay, after the
+// rows' lines, and keep the file when no row differs any more.
+TEST_F(HeadlessReplace, KeepsTheEntriesOfKeysTheTableLacks) {
+    write_file(overlay, obfuscate_bytes("old::7\tStarý řádek\nk::1\tLoďka dnes pluje\n"
+                                        "old::3\tJiný\n"));
+    const testing::ProgramRun result = run({}, " dnes", "");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "1 1\n");
+    ASSERT_TRUE(std::filesystem::exists(overlay)) << "no row differs, but the entries stay";
+    const std::string text = deobfuscate_bytes(read_file(overlay));
+    EXPECT_TRUE(text.ends_with("k::4\tZaplať\nold::7\tStarý řádek\nold::3\tJiný\n")) << text;
+    EXPECT_FALSE(std::filesystem::exists(overlay.string() + ".bak"));
+}
+
+// A window open over the folder would write its rows over the replace at its close: the
+// replace takes the window's lock, and fails where a copy holds it.
+TEST_F(HeadlessReplace, FailsWhileACopyHoldsTheFolderAndLeavesNoLockOfItsOwn) {
+    const std::string before = obfuscate_bytes("k::1\tLoďka dnes pluje\n");
+    write_file(overlay, before);
+    const std::filesystem::path lock_file = dir / LOCK_FILE_NAME;
+    {
+        FolderLock window(lock_file, "quorvane"); // this test's process stands for the window
+        ASSERT_EQ(window.lock(), FolderLock::State::Taken);
+        const testing::ProgramRun result = run({}, " dnes", " zítra");
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "Quorvane už v této složce běží. Dvě okna by si navzájem přepsala "
+                              "úpravy.\n\nZámek: user_translations_dlc.dat.lock\n");
+        EXPECT_EQ(read_file(overlay), before);
+    }
+    write_file(lock_file, format_lock({4242, "quorvane", "HERNI-PC"}));
+    testing::ProgramRun result = run({}, " dnes", " zítra");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "Složku možná používá Quorvane na jiném počítači (HERNI-PC). Pokud tam "
+                          "už neběží, můžeš pokračovat.\n\nZámek: "
+                          "user_translations_dlc.dat.lock\n");
+    EXPECT_EQ(read_file(overlay), before);
+
+    std::filesystem::remove(lock_file);
+    result = run({}, " dnes", " zítra");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(saved().at("k::1"), "Loďka zítra pluje");
+    EXPECT_FALSE(std::filesystem::exists(lock_file));
 }
 
 TEST_F(HeadlessReplace, KeepsAnUnusableOverlayAsideBeforeWriting) {

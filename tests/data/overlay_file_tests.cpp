@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace quorvane {
 namespace {
@@ -259,13 +260,13 @@ TEST_F(SaveUserOverlay, MissingFolderFailsQuietly) {
     EXPECT_FALSE(fs::exists(dir / "gone"));
 }
 
-// Root can create files anywhere, but not open a folder for writing or rename a file over one.
-TEST_F(SaveUserOverlay, FailureLeavesThePreviousFileIntact) {
-    const std::string previous = encode_overlay(BASE);
-    write_file(file(), previous);
-    fs::create_directory(file().string() + ".tmp");
+// Root can create files anywhere, but not rename a file over a folder; the file a failed write
+// leaves whole is held by the fault tests (a full disk, a kill).
+TEST_F(SaveUserOverlay, FailureLeavesNoTemporaryFile) {
+    fs::create_directory(file());
     EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), FileSave::Failed);
-    EXPECT_EQ(read_file(file()), previous);
+    EXPECT_TRUE(fs::is_empty(file()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SaveUserOverlay, FolderInThePlaceOfTheFileFails) {
@@ -277,11 +278,12 @@ TEST_F(SaveUserOverlay, FolderInThePlaceOfTheFileFails) {
     EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), FileSave::Failed);
 }
 
-TEST_F(SaveUserOverlay, OverwritesALeftoverTempFile) {
+// What another program left at the old fixed temp name is not the save's to write or remove.
+TEST_F(SaveUserOverlay, LeavesAFileAtTheOldTempNameAlone) {
     write_file(file().string() + ".tmp", "half a file from a crash");
     EXPECT_EQ(UserOverlay(file()).save(changed(), BASE), FileSave::Written);
     EXPECT_EQ(read_file(file()), encode_overlay(changed()));
-    EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
+    EXPECT_EQ(read_file(file().string() + ".tmp"), "half a file from a crash");
 }
 
 // A file that is there but gives the rows nothing holds edits nobody has seen: a save without
@@ -354,7 +356,7 @@ TEST_F(SaveUserOverlay, DiscardKeepsAFileItCouldNotRead) {
     UserOverlay overlay(file());
     Rows rows = BASE;
     ASSERT_EQ(overlay.load(rows), FileLoad::Unusable);
-    EXPECT_FALSE(overlay.discard());
+    EXPECT_FALSE(overlay.discard(BASE));
     EXPECT_EQ(read_file(file()), "damaged");
     EXPECT_TRUE(overlay.found_unusable());
     EXPECT_EQ(overlay.save(changed(), BASE), FileSave::Written);
@@ -366,13 +368,89 @@ TEST_F(SaveUserOverlay, DiscardDeletesAFileItRead) {
     UserOverlay overlay(file());
     Rows rows = BASE;
     ASSERT_EQ(overlay.load(rows), FileLoad::Applied);
-    EXPECT_TRUE(overlay.discard());
+    EXPECT_TRUE(overlay.discard(BASE));
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+// A new table (a DLC patch) that dropped or renamed rows: the player's entries of the keys it
+// lacks stay in the file, after the rows' lines and in the order read, however the run ends.
+struct UnknownKeysCase {
+    const char* name;
+    Rows saved;     // the rows the run saves
+    bool reset;     // the run ends in "Obnovit původní" instead
+    const char* a1; // what the file then says of a::1
+};
+
+class OverlayUnknownKeys : public ::testing::TestWithParam<UnknownKeysCase> {
+protected:
+    TempDir dir;
+    fs::path file = dir / OVERLAY_FILE_NAME;
+};
+
+std::vector<std::string> lines_of(const std::string& overlay) {
+    std::vector<std::string> lines;
+    std::string text = deobfuscate_bytes(overlay);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST_P(OverlayUnknownKeys, AreWrittenAfterTheRowsInTheOrderRead) {
+    const UnknownKeysCase& c = GetParam();
+    write_file(file, obfuscate_bytes("gone::9\tStarý\n"
+                                     "a::1\tPlachty\n"
+                                     "gone::2\tZrušený\n"
+                                     "gone::9\tNovější\n"));
+    UserOverlay overlay(file);
+    Rows rows = BASE;
+    ASSERT_EQ(overlay.load(rows), FileLoad::Applied);
+    EXPECT_EQ(
+        overlay.unknown_entries(),
+        (OverlayEntries{{"gone::9", "Starý"}, {"gone::2", "Zrušený"}, {"gone::9", "Novější"}}));
+    if (c.reset) {
+        EXPECT_TRUE(overlay.discard(BASE));
+    } else {
+        EXPECT_EQ(overlay.save(c.saved, BASE), FileSave::Written);
+    }
+    ASSERT_TRUE(fs::exists(file)) << "the entries of the missing keys keep the file";
+    const std::vector<std::string> lines = lines_of(read_file(file));
+    ASSERT_EQ(lines.size(), BASE.size() + 3);
+    EXPECT_EQ(lines[0], "a::1\t" + std::string(c.a1));
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{"gone::9\tStarý", "gone::2\tZrušený", "gone::9\tNovější"}));
+    Rows again = BASE;
+    EXPECT_EQ(UserOverlay(file).load(again), FileLoad::Applied) << "a file of this table";
+    EXPECT_EQ(again[0].Target, c.a1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OverlayUnknownKeys,
+                         ::testing::Values(UnknownKeysCase{"EditKept",
+                                                           {{"a::1", "Sail", "Plachty"},
+                                                            {"dup", "first", "první"},
+                                                            {"dup", "second", "druhý"},
+                                                            {"b::2", "Oar", "Veslo"}},
+                                                           false,
+                                                           "Plachty"},
+                                           UnknownKeysCase{"NoRowDiffers", BASE, false, "Plachta"},
+                                           UnknownKeysCase{"Reset", {}, true, "Plachta"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveUserOverlay, WithoutUnknownKeysNoDifferenceDeletesTheFile) {
+    write_file(file(), encode_overlay(changed()));
+    UserOverlay overlay(file());
+    Rows rows = BASE;
+    ASSERT_EQ(overlay.load(rows), FileLoad::Applied);
+    EXPECT_TRUE(overlay.unknown_entries().empty());
+    EXPECT_EQ(overlay.save(BASE, BASE), FileSave::Deleted);
     EXPECT_FALSE(fs::exists(file()));
 }
 
 TEST_F(SaveUserOverlay, FolderOfTheFilesNameIsNeitherDeletedNorMoved) {
     fs::create_directory(file());
-    EXPECT_FALSE(UserOverlay(file()).discard());
+    EXPECT_FALSE(UserOverlay(file()).discard(BASE));
     EXPECT_EQ(UserOverlay(file()).save(BASE, BASE), FileSave::Failed);
     UserOverlay overlay(file());
     Rows rows = BASE;
@@ -384,10 +462,10 @@ TEST_F(SaveUserOverlay, FolderOfTheFilesNameIsNeitherDeletedNorMoved) {
 
 TEST_F(SaveUserOverlay, DeleteRemovesAFileOrALinkOnly) {
     QUORVANE_POSIX_ONLY(testing::SYMBOLIC_LINKS);
-    EXPECT_TRUE(UserOverlay(file()).discard()) << "nothing there is nothing to delete";
+    EXPECT_TRUE(UserOverlay(file()).discard(BASE)) << "nothing there is nothing to delete";
     write_file(dir / "elsewhere", "kept");
     fs::create_symlink(dir / "elsewhere", file());
-    EXPECT_TRUE(UserOverlay(file()).discard());
+    EXPECT_TRUE(UserOverlay(file()).discard(BASE));
     EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
     EXPECT_EQ(read_file(dir / "elsewhere"), "kept");
 }

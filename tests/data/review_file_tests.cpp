@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The review file: the keys of the checked rows, one a line, kept beside the overlay.
+#include "data/overlay.h"
 #include "data/review_file.h"
 #include "data/working_state.h"
 #include "tests/support/posix_only.h"
@@ -210,12 +211,15 @@ TEST_F(ReviewFileSave, FolderOfTheFilesNameIsNeitherDeletedNorMoved) {
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }
 
-TEST_F(ReviewFileSave, FailedWriteLeavesThePreviousFileWhole) {
+// A folder made in the file's place after the start: the rename over it fails.
+TEST_F(ReviewFileSave, FailedWriteSaysWhyAndLeavesNoTemporaryFile) {
     ReviewFile review = start("a::1\n", FileLoad::Applied);
-    fs::create_directory(file.string() + ".tmp");
+    fs::remove(file);
+    fs::create_directory(file);
     EXPECT_EQ(review.save(ROWS, marks({0, 3})), FileSave::Failed);
     EXPECT_FALSE(review.failure().empty());
-    EXPECT_EQ(read_file(file), "a::1\n");
+    EXPECT_TRUE(fs::is_empty(file));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 // A file the user may not read (locked, or no read permission) is kept like a damaged one.
@@ -344,6 +348,67 @@ TEST(ReviewFileState, MarksSurviveANewRunOverTheSameFolder) {
     EXPECT_EQ(next.checked(), marks({0, 1, 2}));
     EXPECT_EQ(next.rows()[0].Target, "Plachty");
     EXPECT_EQ(read_file(file), "a::1\ndup\n");
+}
+
+// Another program (an antivirus scan, a backup, OneDrive) held both files as the run started,
+// so neither could be read. Before the first save would move them aside they are read once
+// more: what they hold is laid under this run's work, and nothing goes to a .bak.
+TEST(FilesHeldAtStart, AreReadAgainAtTheSaveAndLaidUnderThisRunsChanges) {
+    QUORVANE_POSIX_ONLY(testing::FAILING_READS);
+    TempDir dir;
+    const fs::path overlay = dir / "user_translations_dlc.dat";
+    const fs::path review = dir / REVIEW_FILE_NAME;
+    const Rows table = {{"a::1", "Sail", "Plachta"},
+                        {"b::2", "Oar", "Veslo"},
+                        {"c::3", "Mast", "Stěžeň"},
+                        {"d::4", "Deck", "Paluba"}};
+    fs::create_symlink("/proc/self/mem", overlay); // every read of it fails: EIO
+    fs::create_symlink("/proc/self/mem", review);
+    WorkingState state(table, overlay, review);
+    state.load_files();
+    ASSERT_EQ(state.overlay_load(), FileLoad::Unusable);
+    ASSERT_TRUE(state.overlay().read_failed());
+    ASSERT_EQ(state.review_load(), FileLoad::Unusable);
+    ASSERT_TRUE(state.review().read_failed());
+    state.change({{1, RowText("Vesla")}});
+    state.change({{2, std::nullopt, true}});
+
+    fs::remove(overlay);
+    fs::remove(review);
+    write_file(overlay, encode_overlay({{"a::1", "Sail", "Plachty"},
+                                        {"b::2", "Oar", "Veslíčko"},
+                                        {"c::3", "Mast", "Stěžeň"},
+                                        {"d::4", "Deck", "Paluba"}},
+                                       {{"gone::9", "Starý"}}));
+    write_file(review, "a::1\nb::2\nd::4\ngone::9\n");
+    EXPECT_FALSE(state.save().lost);
+
+    EXPECT_EQ(state.rows()[0].Target, "Plachty") << "the file's edit of a row this run left";
+    EXPECT_EQ(state.rows()[1].Target, "Vesla") << "this run's edit wins";
+    EXPECT_EQ(state.checked(), (std::vector<bool>{true, false, true, true}))
+        << "b::2's mark was for the text this run replaced";
+    const OverlayMap saved = decode_overlay_to_dict(read_file(overlay));
+    EXPECT_EQ(saved.at("a::1"), "Plachty");
+    EXPECT_EQ(saved.at("b::2"), "Vesla");
+    EXPECT_EQ(saved.at("gone::9"), "Starý");
+    EXPECT_EQ(read_file(review), "a::1\nc::3\nd::4\ngone::9\n");
+    EXPECT_FALSE(fs::exists(overlay.string() + ".bak"));
+    EXPECT_FALSE(fs::exists(review.string() + ".bak"));
+    EXPECT_EQ(state.overlay_load(), FileLoad::Applied);
+}
+
+// Still held at the save: it goes aside as any file that gave the run nothing.
+TEST(FilesHeldAtStart, StillFailingAtTheSaveIsMovedAside) {
+    QUORVANE_POSIX_ONLY(testing::FAILING_READS);
+    TempDir dir;
+    const fs::path overlay = dir / "user_translations_dlc.dat";
+    fs::create_symlink("/proc/self/mem", overlay);
+    WorkingState state({{"a::1", "Sail", "Plachta"}}, overlay);
+    state.load_files();
+    state.change({{0, RowText("Plachty")}});
+    EXPECT_FALSE(state.save().lost);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(overlay.string() + ".bak")));
+    EXPECT_EQ(decode_overlay_to_dict(read_file(overlay)).at("a::1"), "Plachty");
 }
 
 } // namespace

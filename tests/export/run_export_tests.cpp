@@ -133,5 +133,58 @@ const RunCase RUN_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Steps, RunExport, ::testing::ValuesIn(RUN_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A Modules_new that an earlier copy left incomplete looks whole; the marker beside it says how
+// many entries failed, and the export stops at an error instead of asking about the reuse.
+struct IncompleteCase {
+    const char* name;
+    std::string marker;
+    const char* count; // as the message says it
+    friend void PrintTo(const IncompleteCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class IncompleteTarget : public ::testing::TestWithParam<IncompleteCase> {};
+
+TEST_P(IncompleteTarget, StopsWithAnErrorInsteadOfTheReuseQuestion) {
+    TempDir dir;
+    const ExportPaths paths{dir / "Modules", dir / "Modules_new"};
+    write_file(paths.source / "NavalDLC/ModuleData/Languages/DE/s.xml", STRINGS);
+    write_file(paths.target / "NavalDLC/ModuleData/Languages/DE/s.xml", STRINGS);
+    write_file(dir / "Modules_new.incomplete", GetParam().marker);
+    bool asked = false;
+    const ExportOutcome outcome = run_export(
+        paths, {{"NavalDLC/ModuleData/Languages/DE/s.xml::x", "old", "nový"}},
+        [&](std::string_view, std::string_view) { return asked = true; }, nullptr);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(outcome.step, ExportOutcome::Step::Incomplete);
+    EXPECT_EQ(outcome.box(), ExportOutcome::Box::Error);
+    EXPECT_EQ(outcome.title(), "Chyba");
+    EXPECT_EQ(outcome.text(), "Složka Modules_new není úplná: při minulém exportu se nepodařilo "
+                              "zkopírovat " +
+                                  std::string(GetParam().count) +
+                                  ". Smaž ji a spusť export znovu.");
+    EXPECT_EQ(read_file(paths.target / "NavalDLC/ModuleData/Languages/DE/s.xml"), STRINGS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, IncompleteTarget,
+                         ::testing::Values(IncompleteCase{"One", "Modules/a.xml\n", "1 položku"},
+                                           IncompleteCase{"Two", "Modules/a.xml\nModules/b.xml\n",
+                                                          "2 položky"},
+                                           IncompleteCase{"FiveWithoutTheLastLineEnd",
+                                                          "a\r\nb\r\nc\r\nd\r\ne", "5 položek"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Once the player deleted the incomplete folder, a fresh copy takes the stale marker away.
+TEST(IncompleteTarget, FreshCopyRemovesAStaleMarker) {
+    TempDir dir;
+    const ExportPaths paths{dir / "Modules", dir / "Modules_new"};
+    write_file(paths.source / "NavalDLC/ModuleData/Languages/DE/s.xml", STRINGS);
+    write_file(dir / "Modules_new.incomplete", "Modules/a.xml\n");
+    const ExportOutcome outcome = run_export(
+        paths, {{"NavalDLC/ModuleData/Languages/DE/s.xml::x", "old", "nový"}},
+        [](std::string_view, std::string_view) { return true; }, nullptr);
+    EXPECT_EQ(outcome.step, ExportOutcome::Step::Done) << outcome.text();
+    EXPECT_FALSE(fs::exists(dir / "Modules_new.incomplete"));
+}
+
 } // namespace
 } // namespace quorvane

@@ -9,6 +9,7 @@
 #include "tests/fault/fault_support.h"
 #include "tests/support/headless_program.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -157,6 +158,44 @@ INSTANTIATE_TEST_SUITE_P(Exports, DiskFull,
                                             ::testing::Values(Step::Copy, Step::Rewrite),
                                             ::testing::Values(Layer::Core, Layer::Headless)),
                          case_name);
+
+// The copy that ran out of space leaves its partial Modules_new and, beside it, the marker that
+// lists what failed; the next export, the window's or the headless one (the same run_export),
+// refuses to take that folder for a whole one until it is deleted.
+TEST(DiskFullCopy, LeavesAMarkerThatStopsTheNextExportUntilTheFolderIsGone) {
+    TempDir dir;
+    write_file(dir / "Modules" / DE_FOLDER / "strings.xml", localization_xml());
+    write_file(dir / "Modules/Native/assets/big.bin", std::string(2 * FILE_SIZE_LIMIT, 'b'));
+    write_file(dir / "Modules/Native/assets/bigger.bin", std::string(3 * FILE_SIZE_LIMIT, 'c'));
+    const fs::path table = dir / "table.csv";
+    write_file(table, as_csv(long_translations()));
+    const fs::path target = dir / "Modules_new";
+    const fs::path marker = dir / "Modules_new.incomplete";
+    const std::vector<std::string> export_args = {
+        testing::headless_program(), "export",        "--reuse",
+        (dir / "Modules").string(),  target.string(), table.string()};
+    ChildLimits limits;
+    limits.file_size = FILE_SIZE_LIMIT;
+    ProgramResult run = run_program(export_args, limits);
+    EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
+    ASSERT_TRUE(fs::exists(target)) << "the partial copy stays";
+    const std::string listed = read_file(marker);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 2) << listed;
+    EXPECT_NE(listed.find("big.bin"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("bigger.bin"), std::string::npos) << listed;
+
+    run = run_program(export_args);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Složka Modules_new není úplná: při minulém exportu se nepodařilo "
+                       "zkopírovat 2 položky. Smaž ji a spusť export znovu.\n");
+
+    fs::remove_all(target);
+    run = run_program(export_args);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("files=1 ")) << run.out;
+    EXPECT_FALSE(fs::exists(marker));
+}
 
 } // namespace
 } // namespace quorvane::fault

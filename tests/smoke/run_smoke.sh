@@ -320,6 +320,52 @@ grep -qx '[0-9]* original' "$work/session.changed" && [ "$(wc -l <"$work/session
     fail "session end: the saved overlay is not the one edit: $(head -c 500 "$work/session.changed")"
 echo "ok: the edit is saved when the session ends"
 
+# Session end with "Upravit překlad" open and text typed into it: the text goes into its row as
+# "Uložit" would put it, and is in the overlay file once the program has told the manager it is
+# done.
+dir="$work/session-end-dialog"
+mkdir -p "$dir"
+cp "$program" "$dir/quorvane"
+cp "$table" "$dir/naval_dlc_export.csv"
+rm -f "$work/sm3.address"
+"$session_manager" "$work/sm3.address" >"$work/sm3.out" 2>"$work/sm3.err" &
+sm_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/sm3.address" ] && break
+    sleep 0.1
+done
+[ -s "$work/sm3.address" ] || fail "session end, dialog: no session manager: $(cat "$work/sm3.err")"
+export SESSION_MANAGER
+SESSION_MANAGER="$(cat "$work/sm3.address")"
+start_in "$dir" session-end-dialog
+unset SESSION_MANAGER
+for _ in $(seq 100); do
+    grep -qx registered "$work/sm3.out" && break
+    sleep 0.1
+done
+grep -qx registered "$work/sm3.out" || fail "session end, dialog: the program did not join"
+xdotool mousemove --window "$window" 200 80 click 1
+sleep 0.5
+xdotool key Return
+timeout 30 xdotool search --sync --onlyvisible --name '^Upravit překlad$' >/dev/null ||
+    fail "session end, dialog: Enter did not open the dialog"
+sleep 0.5
+xdotool type --delay 20 " smoke"
+sleep 0.5
+kill -USR1 "$sm_pid"
+status=0
+wait "$sm_pid" || status=$?
+sm_pid=""
+[ "$status" -eq 0 ] || fail "session end, dialog: the program did not finish saving: $(cat "$work/sm3.err")"
+[ -f "$dir/user_translations_dlc.dat" ] || fail "session end, dialog: the typed text was not saved"
+"$overlay_tool" changed "$table" "$dir/user_translations_dlc.dat" >"$work/session3.changed"
+grep -qx '[0-9]* other' "$work/session3.changed" && [ "$(wc -l <"$work/session3.changed")" -eq 1 ] ||
+    fail "session end, dialog: the typed text is not the one edit: $(head -c 500 "$work/session3.changed")"
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+echo "ok: text typed into an open dialog is saved when the session ends"
+
 # Session end with a save that fails, and a session manager that lets the program ask: the
 # question comes, Enter (the default "Ne") cancels the end of the session and the program goes
 # on; once the folder is free, the next end of the session saves the edit.

@@ -23,6 +23,8 @@ inline constexpr char FOLDER_PERMISSIONS[] =
     "a folder that refuses new files (a read-only folder still takes them on Windows)";
 inline constexpr char NON_UTF8_NAMES[] =
     "a file name that is not valid text (Windows names are UTF-16)";
+inline constexpr char FAILING_READS[] =
+    "a file whose read fails for root too (Linux's /proc/self/mem at offset 0)";
 inline constexpr char UNREADABLE_FILES[] =
     "a file its owner cannot read (the read-only attribute still lets it be read on Windows)";
 

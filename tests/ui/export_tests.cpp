@@ -298,7 +298,9 @@ TEST_F(ExportTest, NoTranslationsWarnsAndTouchesNoFile) {
     EXPECT_EQ(rewritten(), ORIGINAL_XML);
 }
 
-TEST_F(ExportTest, FailedCopyIsReportedAndTheNextExportOffersTheTarget) {
+// The partial Modules_new stays, and the marker beside it keeps the next export from taking it
+// for a whole one: an error box instead of the reuse question.
+TEST_F(ExportTest, FailedCopyIsReportedAndTheNextExportRefusesTheIncompleteTarget) {
     QUORVANE_POSIX_ONLY(SYMBOLIC_LINKS);
     make_modules();
     fs::create_symlink(dir / "nowhere", modules() / "NavalDLC/broken_link");
@@ -315,10 +317,14 @@ TEST_F(ExportTest, FailedCopyIsReportedAndTheNextExportOffersTheTarget) {
     EXPECT_EQ(rewritten(), ORIGINAL_XML) << "the rewrite does not run after a failed copy";
 
     boxes.shown.clear();
-    boxes.answers = {false};
     press("Export překladu");
     ASSERT_EQ(boxes.shown.size(), 1U);
-    EXPECT_EQ(boxes.shown[0].text, REUSE_QUESTION);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    EXPECT_EQ(boxes.shown[0].title, "Chyba");
+    EXPECT_EQ(boxes.shown[0].text,
+              QString::fromUtf8("Složka Modules_new není úplná: při minulém exportu se nepodařilo "
+                                "zkopírovat 1 položku. Smaž ji a spusť export znovu."));
+    EXPECT_EQ(rewritten(), ORIGINAL_XML);
 }
 
 // What the progress window showed each time it was painted, and as it went away.

@@ -4,6 +4,7 @@
 // that root meets too.
 #include "data/overlay.h"
 #include "data/review_file.h"
+#include "tests/support/posix_only.h"
 #include "tests/ui/tool_fixture.h"
 
 #include <functional>
@@ -31,8 +32,9 @@ QString save_failure(const char* file_name) {
 
 const QString LOSE_QUESTION = q("\n\nZavřít přesto a úpravy ztratit?");
 
-// A folder where the file or its temp file must go.
-enum class Blocked { OverlayIsAFolder, OverlayTempIsAFolder, ReviewTempIsAFolder };
+// A folder where the file must go: there at the start, or made there after it (where the save's
+// rename over it fails).
+enum class Blocked { OverlayIsAFolder, OverlayBecomesAFolder, ReviewBecomesAFolder };
 
 struct BlockCase {
     const char* name;
@@ -46,20 +48,25 @@ protected:
     fs::path blocked_path() const {
         switch (GetParam().blocked) {
         case Blocked::OverlayIsAFolder:
+        case Blocked::OverlayBecomesAFolder:
             return overlay_path();
-        case Blocked::OverlayTempIsAFolder:
-            return overlay_path().string() + ".tmp";
-        case Blocked::ReviewTempIsAFolder:
+        case Blocked::ReviewBecomesAFolder:
             break;
         }
-        return (dir / REVIEW_FILE_NAME).string() + ".tmp";
+        return dir / REVIEW_FILE_NAME;
     }
 
     // A run with an edit and a mark that cannot both be saved.
     void open_with_work() {
-        fs::create_directory(blocked_path());
+        const bool at_start = GetParam().blocked == Blocked::OverlayIsAFolder;
+        if (at_start) {
+            fs::create_directory(blocked_path());
+        }
         open();
         boxes.shown.clear(); // what the start said of a folder in the overlay's place
+        if (!at_start) {
+            fs::create_directory(blocked_path());
+        }
         tool->update_translation(2, "Zakotvit");
         tool->state.change({{1, std::nullopt, true}});
     }
@@ -124,11 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, FailedSaveTest,
     ::testing::Values(BlockCase{"OverlayIsAFolder", Blocked::OverlayIsAFolder,
                                 "user_translations_dlc.dat", false},
-                      BlockCase{"OverlayTempIsAFolder", Blocked::OverlayTempIsAFolder,
+                      BlockCase{"OverlayBecomesAFolder", Blocked::OverlayBecomesAFolder,
                                 "user_translations_dlc.dat", false},
-                      BlockCase{"OverlayTempIsAFolderClosedByTitleBar",
-                                Blocked::OverlayTempIsAFolder, "user_translations_dlc.dat", true},
-                      BlockCase{"ReviewTempIsAFolder", Blocked::ReviewTempIsAFolder,
+                      BlockCase{"OverlayBecomesAFolderClosedByTitleBar",
+                                Blocked::OverlayBecomesAFolder, "user_translations_dlc.dat", true},
+                      BlockCase{"ReviewBecomesAFolder", Blocked::ReviewBecomesAFolder,
                                 "user_review_dlc.txt", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -182,6 +189,112 @@ TEST_F(ToolTest, CloseWithoutChangesAsksNothingWhereNothingIsLost) {
     press("Ukončit");
     EXPECT_EVENTUALLY(tool.isNull());
     EXPECT_EQ(boxes.shown.size(), told_at_start);
+}
+
+// The table of a newer version lacks a key the player edited: opening and closing without a
+// change keeps the file with that entry, and a change of a row keeps it beside the change.
+TEST_F(ToolTest, CloseKeepsTheEntriesOfKeysTheTableLacks) {
+    write_file(overlay_path(),
+               encode_overlay(sample_rows(), {{"NavalDLC/de/old.xml::9", "Starý překlad"}}));
+    open();
+    press("Ukončit");
+    EXPECT_EVENTUALLY(tool.isNull());
+    ASSERT_TRUE(fs::exists(overlay_path())) << "no row differs, but the entry stays";
+    EXPECT_EQ(decode_overlay_to_dict(read_file(overlay_path())).at("NavalDLC/de/old.xml::9"),
+              "Starý překlad");
+
+    open();
+    tool->update_translation(0, "Loď na dohled");
+    press("Ukončit");
+    EXPECT_EVENTUALLY(tool.isNull());
+    const OverlayMap saved = decode_overlay_to_dict(read_file(overlay_path()));
+    EXPECT_EQ(saved.at("NavalDLC/de/a.xml::1"), "Loď na dohled");
+    EXPECT_EQ(saved.at("NavalDLC/de/old.xml::9"), "Starý překlad");
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(fs::exists(overlay_path().string() + ".bak"));
+}
+
+// Boxes whose questions let the test change the world before each answer.
+class BoxesWithAction : public ScriptedBoxes {
+public:
+    std::function<void()> before_answer;
+
+    bool ask_yes_no(QWidget* parent, const QString& title, const QString& text,
+                    Default default_answer) override {
+        if (before_answer) {
+            before_answer();
+        }
+        return ScriptedBoxes::ask_yes_no(parent, title, text, default_answer);
+    }
+};
+
+// The overlay held by another program as the window starts (an antivirus scan): the start box
+// asks whether to try again, "Ano" first, until it reads or the player says no.
+class HeldAtStart : public ToolTest {
+protected:
+    void SetUp() override {
+        QUORVANE_POSIX_ONLY(FAILING_READS);
+        fs::create_symlink("/proc/self/mem", overlay_path()); // every read of it fails: EIO
+    }
+
+    void open_held() {
+        tool = new TranslationTool(sample_rows(), overlay_path(), dir.path(), held_boxes);
+        tool->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(tool));
+    }
+
+    void release_with_edit() {
+        fs::remove(overlay_path());
+        Rows rows = sample_rows();
+        rows[0].Target = "Loď na dohled";
+        write_file(overlay_path(), encode_overlay(rows));
+    }
+
+    BoxesWithAction held_boxes;
+};
+
+const QString HELD_ENDING = q("\n\nSoubor zůstane, jak je. Před prvním uložením úprav se přesune "
+                              "do user_translations_dlc.dat.bak.\n\nZkusit to znovu?");
+
+TEST_F(HeldAtStart, TryingAgainReadsTheFileOnceItIsFree) {
+    int asked = 0;
+    held_boxes.before_answer = [&] {
+        if (++asked == 2) {
+            release_with_edit();
+        }
+    };
+    held_boxes.answers = {true, true};
+    open_held();
+    EXPECT_EVENTUALLY(held_boxes.shown.size() == 2U);
+    QTest::qWait(20);
+    ASSERT_EQ(held_boxes.shown.size(), 2U) << "asked until the file read";
+    for (const ShownBox& box : held_boxes.shown) {
+        EXPECT_EQ(box.kind, "question");
+        EXPECT_EQ(box.title, q("Upozornění"));
+        EXPECT_TRUE(box.yes_is_default);
+        expect_text(box.text, q("Soubor user_translations_dlc.dat se nepodařilo přečíst:\n"),
+                    HELD_ENDING);
+    }
+    EXPECT_EQ(tool->rows[0].Target, "Loď na dohled");
+    EXPECT_EQ(cell(0, 1), q("Loď na dohled")) << "the table shows what the file gave";
+    EXPECT_EQ(tool->state.overlay_load(), FileLoad::Applied);
+}
+
+// "Ne" leaves the run without the file; it is read once more before the first save would move
+// it aside, and merged under the run's own edit.
+TEST_F(HeldAtStart, NoKeepsTheFileForTheSaveThatMergesItWithoutABackup) {
+    held_boxes.answers = {false};
+    open_held();
+    EXPECT_EVENTUALLY(held_boxes.shown.size() == 1U);
+    tool->update_translation(2, "Zakotvit");
+    release_with_edit();
+    press("Ukončit");
+    EXPECT_EVENTUALLY(tool.isNull());
+    EXPECT_EQ(held_boxes.shown.size(), 1U);
+    const OverlayMap saved = decode_overlay_to_dict(read_file(overlay_path()));
+    EXPECT_EQ(saved.at("NavalDLC/de/a.xml::1"), "Loď na dohled");
+    EXPECT_EQ(saved.at("NavalDLC/de/a.xml::3"), "Zakotvit");
+    EXPECT_FALSE(fs::exists(overlay_path().string() + ".bak"));
 }
 
 struct UnusableAtStart {

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -31,7 +32,10 @@ using testing::write_file;
 class WindowsReplace : public ::testing::Test {
 protected:
     fs::path file() const { return dir / "f.dat"; }
-    fs::path temp() const { return dir / "f.dat.tmp"; }
+    // Whether the folder holds nothing but the file (or the folder) at file(): no temp file left.
+    bool nothing_left_beside() const {
+        return std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()) == 1;
+    }
 
     TempDir dir;
 };
@@ -40,7 +44,7 @@ TEST_F(WindowsReplace, ReplacesTheOldFileAndLeavesNoTempFile) {
     write_file(file(), "old and longer");
     platform::replace_file(file(), "new");
     EXPECT_EQ(read_file(file()), "new");
-    EXPECT_FALSE(fs::exists(temp()));
+    EXPECT_TRUE(nothing_left_beside());
 }
 
 // The program's own file: a read-only attribute (from an unpacked archive, say) does not make
@@ -50,7 +54,7 @@ TEST_F(WindowsReplace, ReplacesAReadOnlyFile) {
     testing::set_attributes(file(), FILE_ATTRIBUTE_READONLY);
     platform::replace_file(file(), "new");
     EXPECT_EQ(read_file(file()), "new");
-    EXPECT_FALSE(fs::exists(temp()));
+    EXPECT_TRUE(nothing_left_beside());
 }
 
 TEST_F(WindowsReplace, FileHeldOpenElsewhereStaysWholeAndTheFailureSaysWhy) {
@@ -65,14 +69,14 @@ TEST_F(WindowsReplace, FileHeldOpenElsewhereStaysWholeAndTheFailureSaysWhy) {
         EXPECT_NE(text.find("f.dat"), std::string::npos) << text;
         EXPECT_TRUE(text.ends_with(error.code().message())) << text;
     }
-    EXPECT_FALSE(fs::exists(temp()));
+    EXPECT_TRUE(nothing_left_beside());
 }
 
 TEST_F(WindowsReplace, FolderInThePlaceOfTheFileRefusesAndStays) {
     fs::create_directory(file());
     EXPECT_THROW(platform::replace_file(file(), "new"), std::system_error);
     EXPECT_TRUE(fs::is_directory(file()));
-    EXPECT_FALSE(fs::exists(temp()));
+    EXPECT_TRUE(nothing_left_beside());
 }
 
 TEST(WindowsRenameWithoutReplacing, MovesOnlyToAFreeName) {
