@@ -58,8 +58,9 @@ constexpr std::string_view UNLOCALISED = "{=!}";
 std::string_view without_id_prefix(std::string_view text) {
     text = trimmed(text);
     if (text.starts_with("{=")) {
-        const std::size_t close = text.find_first_of("{}", 1);
-        if (close != std::string_view::npos && text[close] == '}') {
+        // The token runs to the first "}" with no "{" before it, as the markup check reads it.
+        const std::size_t close = text.find('}');
+        if (close != std::string_view::npos && text.find('{', 1) > close) {
             text = trimmed(text.substr(close + 1));
         }
     }
@@ -72,7 +73,9 @@ class TranslationReader {
 public:
     std::string_view read(std::string_view target) {
         const std::string_view shown = without_id_prefix(target);
-        if (shown.find_first_of("{}") == std::string_view::npos) {
+        // Two searches for one brace each: find_first_of would test every byte against both.
+        if (shown.find('{') == std::string_view::npos &&
+            shown.find('}') == std::string_view::npos) {
             return shown;
         }
         return plain_.read(shown).empty() ? std::string_view() : shown;

@@ -45,10 +45,14 @@ ExportOutcome rewrite(const ExportPaths& paths, const Rows& rows, ProgressObserv
 
 } // namespace
 
+bool is_module_folder(const std::filesystem::path& source) {
+    std::error_code error;
+    return fs::is_directory(source, error);
+}
+
 ExportOutcome run_export(const ExportPaths& paths, const Rows& rows, const ReuseQuestion& ask_reuse,
                          ProgressObserver* progress) {
-    std::error_code error;
-    if (!fs::is_directory(paths.source, error)) {
+    if (!is_module_folder(paths.source)) {
         return {.step = ExportOutcome::Step::ModulesMissing, .failure = {}, .counts = {}};
     }
     const bool reuse = anything_exists(paths.target);

@@ -34,6 +34,10 @@ struct ExportOutcome {
     std::string text() const;
 };
 
+// Whether the source is a folder, as the export's first check asks; it only reads, so a front
+// end may ask it before its own questions.
+bool is_module_folder(const std::filesystem::path& source);
+
 // The export's steps in order: the source must be a folder; an existing target is reused only
 // when ask_reuse says so, otherwise the source is copied to it; the target must stay apart from
 // the source; then the rows are written into its DE files. Failures end up in the outcome, never
