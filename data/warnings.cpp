@@ -24,15 +24,16 @@ using Kind = RowWarning::Kind;
 // digit, so what stood on either side stays apart.
 constexpr char TOKEN_PLACE = '\x1F';
 
-// Reads texts as the checks do, into room that serves again: what it read last is a view into
-// the text itself, or into its own copy when the text has markup, valid until the next read.
+// Reads trimmed texts as the checks do, into room that serves again: what it read last is a
+// view into the text itself, or into its own copy when the text has markup, valid until the
+// next read.
 class PlainReader {
 public:
     std::string_view read(std::string_view text) {
         made_.clear();
         markup_token_spans(text, tokens_);
         if (tokens_.empty()) {
-            return trimmed(text);
+            return text;
         }
         std::size_t from = 0;
         for (const MarkupSpan& token : tokens_) {
