@@ -55,9 +55,8 @@ private:
 
 constexpr std::string_view UNLOCALISED = "{=!}";
 
-// The text as the game shows it: trimmed, without the id prefix ("{=…}") that opens it.
+// A trimmed text as the game shows it: without the id prefix ("{=…}") that opens it.
 std::string_view without_id_prefix(std::string_view text) {
-    text = trimmed(text);
     if (text.starts_with("{=")) {
         // The token runs to the first "}" with no "{" before it, as the markup check reads it.
         const std::size_t close = text.find('}');
@@ -73,7 +72,7 @@ std::string_view without_id_prefix(std::string_view text) {
 class TranslationReader {
 public:
     std::string_view read(std::string_view target) {
-        const std::string_view shown = without_id_prefix(target);
+        const std::string_view shown = without_id_prefix(trimmed(target));
         // Two searches for one brace each: find_first_of would test every byte against both.
         if (shown.find('{') == std::string_view::npos &&
             shown.find('}') == std::string_view::npos) {
@@ -582,7 +581,7 @@ OriginalGroups::OriginalGroups(const Rows& rows)
     : group_of_(rows.size(), ALONE), entry_of_(rows.size(), nullptr) {
     FirstRows first_rows(rows.size());
     const auto is_original_of = [&](std::size_t first, std::string_view original) {
-        return without_id_prefix(rows[first].Source) == original;
+        return without_id_prefix(trimmed(rows[first].Source)) == original;
     };
     TranslationReader target_reader;
     const auto add = [&](std::size_t row, const ReadAhead& read) {
@@ -610,7 +609,7 @@ OriginalGroups::OriginalGroups(const Rows& rows)
             add(next - READ_AHEAD, read);
         }
         if (next < rows.size()) {
-            read.original = without_id_prefix(rows[next].Source);
+            read.original = without_id_prefix(trimmed(rows[next].Source));
             read.hash = std::hash<std::string_view>{}(read.original);
             first_rows.prefetch(read.hash);
         }
