@@ -41,13 +41,23 @@ std::optional<LineSet> parse_line_list(std::string_view content) {
     return entries;
 }
 
-std::string format_line_list(const LineSet& entries) {
-    std::string text;
-    for (const std::string& entry : entries) {
+LineForm line_form_of(std::string_view content) {
+    const std::size_t end = content.find_first_of("\r\n");
+    return {.byte_order_mark = content.starts_with(BYTE_ORDER_MARK),
+            .crlf = end != std::string_view::npos && content.substr(end).starts_with("\r\n")};
+}
+
+std::string format_lines(const std::vector<std::string_view>& entries, LineForm form) {
+    std::string text(form.byte_order_mark ? BYTE_ORDER_MARK : std::string_view());
+    for (const std::string_view entry : entries) {
         text += entry;
-        text += '\n';
+        text += form.crlf ? "\r\n" : "\n";
     }
     return text;
+}
+
+std::string format_line_list(const LineSet& entries) {
+    return format_lines(std::vector<std::string_view>(entries.begin(), entries.end()), {});
 }
 
 bool fits_line_list(std::string_view entry) {

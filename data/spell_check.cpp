@@ -7,8 +7,13 @@
 #include "data/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 namespace quorvane {
 
@@ -69,8 +74,44 @@ std::optional<WordSet> parse_user_words(std::string_view content) {
     return parse_line_list(content);
 }
 
-std::string format_user_words(const WordSet& words) {
-    return format_line_list(words);
+namespace {
+
+// In Czech order, as ICU's collator for Czech has it: "č" after "c", "ch" after "h".
+std::vector<std::string_view> czech_sorted(const WordSet& words) {
+    std::vector<std::string_view> sorted(words.begin(), words.end());
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Collator> collator(
+        icu::Collator::createInstance(icu::Locale("cs"), status));
+    if (U_FAILURE(status) || collator == nullptr) {
+        return sorted; // ICU without collation data: the words stay in byte order
+    }
+    std::vector<icu::UnicodeString> keys;
+    keys.reserve(sorted.size());
+    for (const std::string_view word : sorted) {
+        keys.push_back(icu::UnicodeString::fromUTF8(
+            icu::StringPiece(word.data(), static_cast<std::int32_t>(word.size()))));
+    }
+    std::vector<std::size_t> order(sorted.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    // Words the collator holds equal (one composed, one not) keep their byte order: the set's.
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
+        UErrorCode compared = U_ZERO_ERROR;
+        return collator->compare(keys[a], keys[b], compared) == UCOL_LESS;
+    });
+    std::vector<std::string_view> in_order;
+    in_order.reserve(order.size());
+    for (const std::size_t i : order) {
+        in_order.push_back(sorted[i]);
+    }
+    return in_order;
+}
+
+} // namespace
+
+std::string format_user_words(const WordSet& words, LineForm form) {
+    return format_lines(czech_sorted(words), form);
 }
 
 namespace {
@@ -78,6 +119,7 @@ namespace {
 struct ListFile {
     UserWords::Load state = UserWords::Load::NoFile;
     WordSet words;
+    LineForm form; // a list found unusable is written anew in the plain form
     std::error_code failure;
 };
 
@@ -90,8 +132,10 @@ ListFile read_list(const fs::path& path) {
     }
     list.state = UserWords::Load::Unusable;
     try {
-        if (std::optional<WordSet> words = parse_user_words(read_whole_file(path))) {
+        const std::string content = read_whole_file(path);
+        if (std::optional<WordSet> words = parse_user_words(content)) {
             list.words = std::move(*words);
+            list.form = line_form_of(content);
             list.state = UserWords::Load::Loaded;
         } else {
             list.failure = WordListError::Damaged;
@@ -130,7 +174,7 @@ std::error_code UserWords::add(std::string_view word) {
     }
     now.words.emplace(word);
     try {
-        write_user_file_atomically(path_, format_user_words(now.words));
+        write_user_file_atomically(path_, format_user_words(now.words, now.form));
     } catch (const std::system_error& failure) {
         return failure.code();
     }

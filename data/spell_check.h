@@ -45,8 +45,9 @@ std::error_code make_error_code(WordListError error);
 // order mark in front of a word dropped. Nothing when the content is damaged.
 std::optional<WordSet> parse_user_words(std::string_view content);
 
-// One word a line, sorted, each line ended by LF.
-std::string format_user_words(const WordSet& words);
+// One word a line, in Czech order (ICU's collator for "cs": "č" after "c"), in the form given:
+// each line ended by LF or CR LF, after a byte order mark when the form has one.
+std::string format_user_words(const WordSet& words, LineForm form = {});
 
 // The words the user accepted, kept in the word list file of the program directory. The window
 // and quorvane-headless read it through load alone.
@@ -75,7 +76,8 @@ public:
     bool contains(std::string_view word) const { return words_.contains(word); }
 
     // Writes the file as it is now (words added or removed by hand meanwhile stay so) with the
-    // word, sorted, replacing it atomically; a list that is a link is written through to the file
+    // word, in Czech order and in the file's own form (its byte order mark, its CR LF), replacing
+    // it atomically; a list that is a link is written through to the file
     // it names. The words are then the file's. The list that load found Unusable is moved aside
     // first; one that became unusable since, a folder in its place or a link to nothing stays,
     // and refuses. Returns the failure, the system's error or WordListError::Damaged, and then

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -23,15 +24,16 @@ using Kind = RowWarning::Kind;
 // digit, so what stood on either side stays apart.
 constexpr char TOKEN_PLACE = '\x1F';
 
-// Reads texts as the checks do, into room that serves again: what it read last is a view into
-// the text itself, or into its own copy when the text has markup, valid until the next read.
+// Reads trimmed texts as the checks do, into room that serves again: what it read last is a
+// view into the text itself, or into its own copy when the text has markup, valid until the
+// next read.
 class PlainReader {
 public:
     std::string_view read(std::string_view text) {
         made_.clear();
         markup_token_spans(text, tokens_);
         if (tokens_.empty()) {
-            return trimmed(text);
+            return text;
         }
         std::size_t from = 0;
         for (const MarkupSpan& token : tokens_) {
@@ -43,9 +45,44 @@ public:
         return trimmed(made_);
     }
 
+    // The tokens of the text read last, where they lie in it.
+    const std::vector<MarkupSpan>& tokens() const { return tokens_; }
+
 private:
     std::vector<MarkupSpan> tokens_;
     std::string made_;
+};
+
+constexpr std::string_view UNLOCALISED = "{=!}";
+
+// A trimmed text as the game shows it: without the id prefix ("{=…}") that opens it.
+std::string_view without_id_prefix(std::string_view text) {
+    if (text.starts_with("{=")) {
+        // The token runs to the first "}" with no "{" before it, as the markup check reads it.
+        const std::size_t close = text.find('}');
+        if (close != std::string_view::npos && text.find('{', 1) > close) {
+            text = trimmed(text.substr(close + 1));
+        }
+    }
+    return text;
+}
+
+// Reads Targets as the grouping compares them: as the game shows them, markup and all; what
+// reads as no translation to the checks (blank, or markup only) reads empty.
+class TranslationReader {
+public:
+    std::string_view read(std::string_view target) {
+        const std::string_view shown = without_id_prefix(trimmed(target));
+        // Two searches for one brace each: find_first_of would test every byte against both.
+        if (shown.find('{') == std::string_view::npos &&
+            shown.find('}') == std::string_view::npos) {
+            return shown;
+        }
+        return plain_.read(shown).empty() ? std::string_view() : shown;
+    }
+
+private:
+    PlainReader plain_;
 };
 
 template <typename Test> bool any_code_point(std::string_view text, Test test) {
@@ -63,16 +100,42 @@ bool has_letter(std::string_view text) {
     return any_code_point(text, is_letter);
 }
 
-// The first letter, or -1 when there is none.
-UChar32 first_letter(std::string_view text) {
-    UChar32 first = -1;
-    any_code_point(text, [&](UChar32 c) {
-        if (is_letter(c)) {
-            first = c;
+bool is_opening_mark(UChar32 c) {
+    switch (c) {
+    case '"':
+    case '\'':
+    case '(':
+    case '[':
+    case 0x201E: // „
+    case 0x201C: // “
+    case 0x201D: // ”
+    case 0x201A: // ‚
+    case 0x2018: // ‘
+    case 0x2019: // ’
+    case 0x00BB: // »
+    case 0x00AB: // «
+    case 0x203A: // ›
+    case 0x2039: // ‹
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The letter a text starts with after its opening quotes and brackets, or -1 when it starts
+// with anything else (a token, a digit, a sign) or is empty.
+UChar32 starting_letter(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto size = static_cast<std::int32_t>(text.size());
+    std::int32_t pos = 0;
+    while (pos < size) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, pos, size, c);
+        if (!is_opening_mark(c)) {
+            return is_letter(c) ? c : -1;
         }
-        return first >= 0;
-    });
-    return first;
+    }
+    return -1;
 }
 
 // At least two words of two or more letters, one of them all lower case: a sentence to
@@ -109,13 +172,20 @@ bool is_closing_mark(UChar32 c) {
     case 0x201E: // „
     case 0x00BB: // »
     case 0x00AB: // «
+    case 0x201A: // ‚
+    case 0x2018: // ‘
+    case 0x2019: // ’
+    case 0x203A: // ›
+    case 0x2039: // ‹
         return true;
     default:
         return false;
     }
 }
 
-EndClass end_class(std::string_view text) {
+// Read on the trimmed text with its markup, tokens being where its tokens lie: a text that ends
+// in a token ends in what the game puts there (an icon, a number, a line break).
+EndClass end_class(std::string_view text, const std::vector<MarkupSpan>& tokens) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     auto end = static_cast<std::int32_t>(text.size());
     while (end > 0) {
@@ -126,6 +196,10 @@ EndClass end_class(std::string_view text) {
             break;
         }
         end = start;
+    }
+    if (!tokens.empty() &&
+        tokens.back().pos + tokens.back().size == static_cast<std::size_t>(end)) {
+        return EndClass::None;
     }
     const std::string_view rest = text.substr(0, static_cast<std::size_t>(end));
     if (rest.ends_with("...") || rest.ends_with("\u2026")) {
@@ -149,13 +223,35 @@ bool has_double_space(std::string_view text) {
     return text.find("  ") != std::string_view::npos;
 }
 
+// Numbers as the texts write them.
 using Runs = std::vector<std::string_view>;
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-Runs digit_runs(std::string_view text) {
+// The length of a separator of grouped thousands at pos (a space, a no-break space, a narrow
+// no-break space, a comma or a full stop), or 0.
+std::size_t group_separator_at(std::string_view text, std::size_t pos) {
+    const std::string_view rest = text.substr(pos);
+    if (rest.starts_with(' ') || rest.starts_with(',') || rest.starts_with('.')) {
+        return 1;
+    }
+    if (rest.starts_with("\u00A0")) {
+        return 2;
+    }
+    return rest.starts_with("\u202F") ? 3 : 0;
+}
+
+// Exactly three digits at pos, and no digit after them.
+bool is_group_at(std::string_view text, std::size_t pos) {
+    return pos + 3 <= text.size() && is_digit(text[pos]) && is_digit(text[pos + 1]) &&
+           is_digit(text[pos + 2]) && (pos + 3 == text.size() || !is_digit(text[pos + 3]));
+}
+
+// Runs of digits, each going on across a separator that a group of three digits follows:
+// "1 000" and "10,000" are one number each, "2,5" two.
+Runs numbers_of(std::string_view text) {
     Runs runs;
     for (std::size_t pos = 0; pos < text.size();) {
         if (!is_digit(text[pos])) {
@@ -166,26 +262,57 @@ Runs digit_runs(std::string_view text) {
         while (pos < text.size() && is_digit(text[pos])) {
             ++pos;
         }
+        for (std::size_t separator = 0; pos < text.size() &&
+                                        (separator = group_separator_at(text, pos)) != 0 &&
+                                        is_group_at(text, pos + separator);) {
+            pos += separator + 3;
+        }
         runs.push_back(text.substr(start, pos - start));
     }
     return runs;
 }
 
-// The runs of `from` that `other` does not have as often, in from's order.
+// Numbers compared by their digits alone, however they are grouped.
+int compare_digits(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (;;) {
+        while (i < a.size() && !is_digit(a[i])) {
+            ++i;
+        }
+        while (j < b.size() && !is_digit(b[j])) {
+            ++j;
+        }
+        if (i == a.size() || j == b.size()) {
+            return (i == a.size() ? 0 : 1) - (j == b.size() ? 0 : 1);
+        }
+        if (a[i] != b[j]) {
+            return a[i] < b[j] ? -1 : 1;
+        }
+        ++i;
+        ++j;
+    }
+}
+
+bool digits_less(std::string_view a, std::string_view b) {
+    return compare_digits(a, b) < 0;
+}
+
+// The numbers of `from` that `other` does not have as often, in from's order and form.
 std::vector<std::string> runs_lacking(const Runs& from, Runs other) {
-    std::ranges::sort(other);
+    std::ranges::sort(other, digits_less);
     std::vector<std::pair<std::string_view, std::size_t>> counts;
     for (const std::string_view run : other) {
-        if (counts.empty() || counts.back().first != run) {
+        if (counts.empty() || compare_digits(counts.back().first, run) != 0) {
             counts.emplace_back(run, 0);
         }
         ++counts.back().second;
     }
     std::vector<std::string> lacking;
     for (const std::string_view run : from) {
-        const auto found =
-            std::ranges::lower_bound(counts, run, {}, [](const auto& c) { return c.first; });
-        if (found != counts.end() && found->first == run && found->second > 0) {
+        const auto found = std::ranges::lower_bound(counts, run, digits_less,
+                                                    [](const auto& c) { return c.first; });
+        if (found != counts.end() && compare_digits(found->first, run) == 0 && found->second > 0) {
             --found->second;
         } else {
             lacking.emplace_back(run);
@@ -195,18 +322,40 @@ std::vector<std::string> runs_lacking(const Runs& from, Runs other) {
 }
 
 bool same_runs(Runs a, Runs b) {
-    std::ranges::sort(a);
-    std::ranges::sort(b);
-    return a == b;
+    std::ranges::sort(a, digits_less);
+    std::ranges::sort(b, digits_less);
+    return std::ranges::equal(
+        a, b, [](std::string_view x, std::string_view y) { return compare_digits(x, y) == 0; });
+}
+
+// A control character that the program's own texts never hold: TAB and the others below a
+// space but the line breaks, and DEL.
+bool is_control(char c) {
+    return (static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n') || c == '\x7F';
+}
+
+// The translation's first control character that the original does not hold, or -1. They are
+// all ASCII, which no byte of a longer UTF-8 sequence is.
+int new_control(std::string_view target, std::string_view source) {
+    for (const char c : target) {
+        if (is_control(c) && source.find(c) == std::string_view::npos) {
+            return static_cast<unsigned char>(c);
+        }
+    }
+    return -1;
 }
 
 // The row's warnings into found, in Kind order; without found, only whether it has one, which
 // is then over at the first and builds none of the warnings' data.
 bool find_warnings(const TranslationRow& row, std::size_t others, RowWarnings* found) {
+    const std::string_view source_text = trimmed(row.Source);
+    const std::string_view target_text = trimmed(row.Target);
     PlainReader source_reader;
     PlainReader target_reader;
-    const std::string_view source = source_reader.read(row.Source);
-    const std::string_view target = target_reader.read(row.Target);
+    const std::string_view source = source_reader.read(source_text);
+    const std::string_view target = target_reader.read(target_text);
+    // A string the game does not localise: its original is no mistake left in place.
+    const bool localised = !source_text.starts_with(UNLOCALISED);
     bool any = false;
     // Whether the search is over.
     const auto add = [&](RowWarning warning) {
@@ -218,15 +367,17 @@ bool find_warnings(const TranslationRow& row, std::size_t others, RowWarnings* f
     };
     // The game shows the original then, so nothing else can be amiss.
     if (target.empty()) {
-        if (has_letter(source)) {
+        if (localised && has_letter(source)) {
             add({.kind = Kind::Empty});
         }
         return any;
     }
-    if (target == source && has_lower_case_words(source) && add({.kind = Kind::Unchanged})) {
+    if (localised && target == source && has_lower_case_words(source) &&
+        add({.kind = Kind::Unchanged})) {
         return true;
     }
-    if (const EndClass source_end = end_class(source), target_end = end_class(target);
+    if (const EndClass source_end = end_class(source_text, source_reader.tokens()),
+        target_end = end_class(target_text, target_reader.tokens());
         source_end != target_end &&
         add({.kind = Kind::End, .source_end = source_end, .target_end = target_end})) {
         return true;
@@ -234,7 +385,7 @@ bool find_warnings(const TranslationRow& row, std::size_t others, RowWarnings* f
     if (has_double_space(target) && !has_double_space(source) && add({.kind = Kind::DoubleSpace})) {
         return true;
     }
-    if (Runs in_source = digit_runs(source), in_target = digit_runs(target);
+    if (Runs in_source = numbers_of(source), in_target = numbers_of(target);
         !same_runs(in_source, in_target)) {
         RowWarning numbers{.kind = Kind::Numbers};
         if (found != nullptr) {
@@ -245,9 +396,14 @@ bool find_warnings(const TranslationRow& row, std::size_t others, RowWarnings* f
             return true;
         }
     }
-    if (const UChar32 source_first = first_letter(source), target_first = first_letter(target);
+    if (const UChar32 source_first = starting_letter(without_id_prefix(source_text)),
+        target_first = starting_letter(without_id_prefix(target_text));
         source_first >= 0 && target_first >= 0 && u_isUUppercase(source_first) &&
         u_isULowercase(target_first) && add({.kind = Kind::Caps})) {
+        return true;
+    }
+    if (const int control = new_control(target_text, row.Source);
+        control >= 0 && add({.kind = Kind::Control, .control = static_cast<char32_t>(control)})) {
         return true;
     }
     if (others > 0) {
@@ -268,7 +424,25 @@ std::string joined(const std::vector<std::string>& parts, std::string_view betwe
 }
 
 std::string quoted_end(EndClass end) {
-    return end == EndClass::None ? "nic" : "„" + std::string(end_class_text(end)) + "“";
+    return "„" + std::string(end_class_text(end)) + "“";
+}
+
+std::string end_line(const RowWarning& warning) {
+    if (warning.source_end == EndClass::None) {
+        return "na konci originálu není nic, na konci překladu " + quoted_end(warning.target_end);
+    }
+    if (warning.target_end == EndClass::None) {
+        return "na konci originálu je " + quoted_end(warning.source_end) +
+               ", na konci překladu není nic";
+    }
+    return "na konci originálu je " + quoted_end(warning.source_end) + ", na konci překladu " +
+           quoted_end(warning.target_end);
+}
+
+std::string control_line(const RowWarning& warning) {
+    return "překlad obsahuje řídicí znak " + (warning.control == U'\t'
+                                                  ? std::string("(tabulátor)")
+                                                  : code_point_text(warning.control));
 }
 
 std::string numbers_line(const RowWarning& warning) {
@@ -331,7 +505,6 @@ private:
 constexpr std::size_t READ_AHEAD = 8;
 
 struct ReadAhead {
-    PlainReader reader;
     std::string_view original;
     std::size_t hash = 0;
 };
@@ -344,9 +517,31 @@ std::string_view end_class_text(EndClass end) {
 }
 
 std::string_view warning_code(RowWarning::Kind kind) {
-    static constexpr std::array<std::string_view, 7> CODES = {
-        "empty", "unchanged", "end", "double-space", "numbers", "caps", "inconsistent"};
-    return CODES[static_cast<std::size_t>(kind)];
+    switch (kind) {
+    case Kind::Empty:
+        return "empty";
+    case Kind::Unchanged:
+        return "unchanged";
+    case Kind::End:
+        return "end";
+    case Kind::DoubleSpace:
+        return "double-space";
+    case Kind::Numbers:
+        return "numbers";
+    case Kind::Caps:
+        return "caps";
+    case Kind::Control:
+        return "control";
+    case Kind::Inconsistent:
+        return "inconsistent";
+    }
+    return {};
+}
+
+std::string code_point_text(char32_t c) {
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "U+%04X", static_cast<unsigned>(c));
+    return text.data();
 }
 
 std::string warning_line(const RowWarning& warning) {
@@ -356,14 +551,15 @@ std::string warning_line(const RowWarning& warning) {
     case Kind::Unchanged:
         return "překlad je stejný jako originál";
     case Kind::End:
-        return "na konci originálu je " + quoted_end(warning.source_end) + ", na konci překladu " +
-               quoted_end(warning.target_end);
+        return end_line(warning);
     case Kind::DoubleSpace:
         return "dvojitá mezera";
     case Kind::Numbers:
         return numbers_line(warning);
     case Kind::Caps:
         return "překlad začíná malým písmenem, originál velkým";
+    case Kind::Control:
+        return control_line(warning);
     case Kind::Inconsistent:
         return "stejný originál je jinde přeložen jinak (" + std::to_string(warning.others) +
                "\u00D7)";
@@ -384,14 +580,10 @@ bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_d
 OriginalGroups::OriginalGroups(const Rows& rows)
     : group_of_(rows.size(), ALONE), entry_of_(rows.size(), nullptr) {
     FirstRows first_rows(rows.size());
-    // An original is kept once it has a group; before, it is read again where hashes meet.
-    std::vector<std::string> group_originals;
-    PlainReader first_reader;
     const auto is_original_of = [&](std::size_t first, std::string_view original) {
-        return group_of_[first] != ALONE ? group_originals[group_of_[first]] == original
-                                         : first_reader.read(rows[first].Source) == original;
+        return without_id_prefix(trimmed(rows[first].Source)) == original;
     };
-    PlainReader target_reader;
+    TranslationReader target_reader;
     const auto add = [&](std::size_t row, const ReadAhead& read) {
         const std::optional<std::size_t> first =
             first_rows.find_or_add(read.hash, row, [&](std::size_t other) {
@@ -403,7 +595,6 @@ OriginalGroups::OriginalGroups(const Rows& rows)
         if (group_of_[*first] == ALONE) {
             group_of_[*first] = static_cast<std::uint32_t>(groups_.size());
             groups_.emplace_back();
-            group_originals.emplace_back(read.original);
             set_translation(*first, target_reader.read(rows[*first].Target));
         }
         group_of_[row] = group_of_[*first];
@@ -418,7 +609,7 @@ OriginalGroups::OriginalGroups(const Rows& rows)
             add(next - READ_AHEAD, read);
         }
         if (next < rows.size()) {
-            read.original = read.reader.read(rows[next].Source);
+            read.original = without_id_prefix(trimmed(rows[next].Source));
             read.hash = std::hash<std::string_view>{}(read.original);
             first_rows.prefetch(read.hash);
         }
@@ -462,7 +653,7 @@ std::size_t OriginalGroups::others_translated_differently(std::size_t row) const
 
 void OriginalGroups::update(std::size_t row, std::string_view new_target) {
     if (group_of_[row] != ALONE) {
-        PlainReader reader;
+        TranslationReader reader;
         set_translation(row, reader.read(new_target));
     }
 }

@@ -16,16 +16,20 @@ namespace quorvane {
 // The quieter mistakes of a machine translation, beside its markup problems (data/markup):
 // they inform and never change a translation or the export.
 //
-// Every check reads a text as the player reads it: with each token of the markup check's
-// tokenizer removed (markup_token_spans, stray braces included), then trimmed, as the export
-// writes it. Where a token was, words, digit runs and runs of spaces end, so "{A} {B}" holds no
-// double space and "{A}3{B}4" two numbers. Letters and words are those of data/words, their
-// case ICU's.
+// The checks read a text trimmed, as the export writes it. Most read it as the player reads
+// it: with each token of the markup check's tokenizer removed (markup_token_spans, stray braces
+// included). Where a token was, words, numbers and runs of spaces end, so "{A} {B}" holds no
+// double space and "{A}3{B}4" two numbers. The end and the first letter are read with the
+// markup in place, where what the game puts for a token decides them: "{GOLD}{ICON}" ends in no
+// mark, and "{HERO.NAME} ti děkuje" starts with no letter. Letters and words are those of
+// data/words, their case ICU's. A row whose original starts with "{=!}" is a string the game
+// does not localise: no translation, or the original left in place, is no mistake there.
 //
 // A row the player has marked as checked shows and counts no warnings: the caller leaves it
 // out, as nothing here knows the marks. Its markup problems still show.
 
-// What ends a text, read after its trailing white space, closing quotes and brackets.
+// What ends a text, read after its trailing white space, closing quotes and brackets; a text
+// that ends in a markup token there ends in none.
 enum class EndClass : std::uint8_t { None, Period, Exclamation, Question, Colon, Ellipsis };
 
 // "", ".", "!", "?", ":" or "…" ("..." reads as "…").
@@ -38,16 +42,18 @@ struct RowWarning {
         Unchanged,    // the translation is the original, which has lower-case words
         End,          // the two end in different classes
         DoubleSpace,  // two spaces in a row that the original does not have
-        Numbers,      // the digit runs differ
+        Numbers,      // the numbers differ, compared by their digits ("1 000" is "1000")
         Caps,         // the original starts with a capital, the translation with a small letter
+        Control,      // the translation holds a control character that the original does not
         Inconsistent, // other rows translate the same original differently
     };
 
     Kind kind;
     EndClass source_end = EndClass::None;  // End
     EndClass target_end = EndClass::None;  // End
-    std::vector<std::string> missing = {}; // Numbers: the original's runs lacking, in its order
+    std::vector<std::string> missing = {}; // Numbers: the original's lacking, in its order
     std::vector<std::string> extra = {};   // Numbers: the translation's own, in its order
+    char32_t control = 0;                  // Control: the translation's first such character
     std::size_t others = 0;                // Inconsistent: how many other rows
 
     bool operator==(const RowWarning&) const = default;
@@ -55,8 +61,11 @@ struct RowWarning {
 
 using RowWarnings = std::vector<RowWarning>;
 
-// "empty", "unchanged", "end", "double-space", "numbers", "caps" or "inconsistent".
+// "empty", "unchanged", "end", "double-space", "numbers", "caps", "control" or "inconsistent".
 std::string_view warning_code(RowWarning::Kind kind);
+
+// "U+0009": how the warnings name a character.
+std::string code_point_text(char32_t c);
 
 // The warning's line in the row's tooltip, in Czech.
 std::string warning_line(const RowWarning& warning);
@@ -72,11 +81,12 @@ bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_d
 
 // The rows grouped by original, for the Inconsistent warning: built once over the rows, then
 // told of every change of a row's translation. Two rows have the same original when their
-// Sources read the same as the checks read them (tokens removed, trimmed, then byte for byte:
-// letter case and inner white space count), and different translations when their Targets,
-// read so, differ; a Target that reads empty is no translation. So "{=a}Sail" and "{=b}Sail"
-// share an original, and "{A} pluje" and "pluje {A}" are one translation: what differs only in
-// markup is the markup check's.
+// Sources are the same with only the id prefix ("{=…}" at the start) removed and trimmed, then
+// byte for byte: tokens, letter case and inner white space count. Their translations differ
+// when their Targets, read so, differ; a Target that the checks read empty (blank, or markup
+// only) is no translation. So "{=a}Sail" and "{=b}Sail" share an original, while
+// "{HERO.NAME} has fallen." and "{SETTLEMENT} has fallen." do not: the Czech agrees with the
+// subject.
 class OriginalGroups {
 public:
     OriginalGroups() = default;

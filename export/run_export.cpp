@@ -102,10 +102,14 @@ std::string export_messages::incomplete_target(std::string_view target_name, std
            ". Smaž ji a spusť export znovu.";
 }
 
+bool is_module_folder(const std::filesystem::path& source) {
+    std::error_code error;
+    return fs::is_directory(source, error);
+}
+
 ExportOutcome run_export(const ExportPaths& paths, const Rows& rows, const ReuseQuestion& ask_reuse,
                          ProgressObserver* progress) {
-    std::error_code error;
-    if (!fs::is_directory(paths.source, error)) {
+    if (!is_module_folder(paths.source)) {
         return {.step = ExportOutcome::Step::ModulesMissing, .failure = {}, .counts = {}};
     }
     const bool reuse = anything_exists(paths.target);

@@ -47,6 +47,9 @@ struct ExportOutcome {
 // Beside the target after a copy that failed: the entries that failed, one a line (UTF-8). A
 // target with it is never reused, and a fresh copy removes it first.
 std::filesystem::path incomplete_marker_path(const std::filesystem::path& target);
+// Whether the source is a folder, as the export's first check asks; it only reads, so a front
+// end may ask it before its own questions.
+bool is_module_folder(const std::filesystem::path& source);
 
 // The export's steps in order: the source must be a folder; an existing target is reused only
 // when ask_reuse says so and no incomplete marker lies beside it, otherwise the source is copied

@@ -675,8 +675,9 @@ void TranslationTool::show_help() {
 
 void TranslationTool::on_export() {
     // Asked before anything is written: "Ne" leaves the overlay and Modules_new as they were.
+    // Not asked when Modules is missing: the export saves the overlay and says so first.
     if (const std::size_t errors = row_status->counts().errors;
-        errors > 0 &&
+        errors > 0 && is_module_folder(modules_folder()) &&
         !boxes.ask_yes_no(this, EXPORT_QUESTION_TITLE, export_with_errors_question(errors),
                           MessageBoxes::Default::No)) {
         return;
@@ -690,7 +691,7 @@ void TranslationTool::on_export() {
 void TranslationTool::export_modules() {
     save_user_overlay();
 
-    const fs::path source = modules_base / "Modules";
+    const fs::path source = modules_folder();
     fs::path target = source;
     target += "_new";
     ExportOutcome outcome;

@@ -76,6 +76,9 @@ public:
     // The checked marks, kept beside the overlay.
     std::filesystem::path user_review_path() const { return modules_base / REVIEW_FILE_NAME; }
 
+    // The game's module tree that the export copies.
+    std::filesystem::path modules_folder() const { return modules_base / "Modules"; }
+
     bool has_changes() const;
     void apply_user_overlay();
     // Saves the user's files (the overlay and the review file beside it) before the export; a

@@ -202,6 +202,10 @@ void append_warnings(std::string& out, std::string_view key, const RowWarnings& 
             append_runs(out, warning.missing);
             append_runs(out, warning.extra);
             break;
+        case RowWarning::Kind::Control:
+            out += ", ";
+            append_json_string(out, code_point_text(warning.control));
+            break;
         case RowWarning::Kind::Inconsistent:
             out += ", ";
             out += std::to_string(warning.others);

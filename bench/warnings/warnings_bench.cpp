@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The warnings over a table 100 times the real size: building the grouping by original (at the
 // first paint), following one row's edit, the warnings of one screenful of rows (what a paint
-// asks), and whether each row has one (a count, or an F8 that finds none). The originals come in
+// asks), and whether each row has one (a count, or an F8 that finds none, also over rows that
+// have none, where every check reads every row to its end). The originals come in
 // groups of rows_per_original rows: 1 makes every original its own, larger groups test the
 // counting.
 #include "data/base_table.h"
@@ -107,6 +108,41 @@ void BM_every_row(benchmark::State& state) {
     state.counters["rows_with_warnings"] = static_cast<double>(with_warnings);
 }
 
+// Rows that have no warning, so that every check reads every row to its end: the table's
+// Czech texts as originals, each translated by itself with a capital in front.
+const Rows& rows_without_warnings() {
+    static const Rows rows = [] {
+        Rows made = rows_in_groups_of(1);
+        for (quorvane::TranslationRow& row : made) {
+            std::string target = "X";
+            target += row.Target.view();
+            row.Source = row.Target.str();
+            row.Target = target;
+        }
+        return made;
+    }();
+    return rows;
+}
+
+// Whether each row has a warning where none has: an F8 that finds none.
+void BM_every_row_without_warnings(benchmark::State& state) {
+    const Rows& rows = rows_without_warnings();
+    const quorvane::OriginalGroups groups(rows);
+    std::size_t with_warnings = 0;
+    for (auto _ : state) {
+        with_warnings = 0;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            with_warnings +=
+                quorvane::has_row_warnings(rows[row], groups.others_translated_differently(row))
+                    ? 1
+                    : 0;
+        }
+        benchmark::DoNotOptimize(with_warnings);
+    }
+    set_row_counter(state, rows);
+    state.counters["rows_with_warnings"] = static_cast<double>(with_warnings);
+}
+
 void group_sizes(benchmark::internal::Benchmark* bench) {
     bench->ArgName("rows_per_original")->Arg(1)->Arg(100)->Arg(100000);
 }
@@ -115,6 +151,7 @@ BENCHMARK(BM_build_groups)->Apply(group_sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_update_one_row)->Apply(group_sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_screenful)->Apply(group_sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_every_row)->Apply(group_sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_every_row_without_warnings)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

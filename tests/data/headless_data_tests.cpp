@@ -438,6 +438,25 @@ TEST_F(HeadlessWarnings, ExitsZeroWhenNoRowHasWarnings) {
     EXPECT_EQ(run.out, "");
 }
 
+// The numbers as the texts write them, a control character by its code point, and a string the
+// game does not localise left alone.
+TEST_F(HeadlessWarnings, NamesNumbersAsWrittenAndControlCharactersByCodePoint) {
+    write_file(table, "Key,Source,Target\n"
+                      "gold,\"Pay 1,000 denars\",Zaplať denáry\n"
+                      "grouped,\"Pay 10,000\",Zaplať 10 000\n"
+                      "tab,Raise the sails,\"Napněte\tplachty\"\n"
+                      "bell,Hoist the sails,\"Napněte\aplachty\"\n"
+                      "debug,{=!}debug: spawn naval patrol,\n");
+    const RunResult run = warnings();
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    EXPECT_EQ(run.out, R"({"Key": "gold", "Warnings": [["numbers", ["1,000"], []]]})"
+                       "\n"
+                       R"({"Key": "tab", "Warnings": [["control", "U+0009"]]})"
+                       "\n"
+                       R"({"Key": "bell", "Warnings": [["control", "U+0007"]]})"
+                       "\n");
+}
+
 TEST_F(HeadlessWarnings, MissingOverlayAndReviewFileCountAsNone) {
     const RunResult run = warnings({(dir / "none.dat").string(), (dir / "none.txt").string()});
     EXPECT_EQ(run.exit_code, 3) << run.err;

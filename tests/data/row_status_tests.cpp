@@ -97,6 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                                     s.change({{1, std::nullopt, true}});
                                 },
                                 {5, 2, 1, 1, 1}},
+                      // Row 3 warns of its control character, and row 4 of row 3.
+                      CountCase{"AControlCharacterWarnsUntilTheRowIsChecked",
+                                [](WorkingState& s) {
+                                    s.change({{0, "Loď\tna obzoru"}, {3, "Spustit\akotvu"}});
+                                    s.change({{0, std::nullopt, true}});
+                                },
+                                {5, 2, 1, 1, 2}},
                       CountCase{"AGroupThatSplitsWarnsInBothRows",
                                 [](WorkingState& s) {
                                     s.change({{3, "Zakotvit"}});

@@ -258,7 +258,7 @@ TEST_F(WordListFile, AddWritesTheWholeListSortedAndTheNextRunReadsIt) {
     EXPECT_EQ(outcome(words.add("Hawkwood")), WRITTEN);
     EXPECT_EQ(outcome(words.add("Ostican")), WRITTEN);
     EXPECT_EQ(outcome(words.add("čluny")), WRITTEN);
-    EXPECT_EQ(read_file(file), "Hawkwood\nOstican\nčluny\n");
+    EXPECT_EQ(read_file(file), "čluny\nHawkwood\nOstican\n");
     EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 
     const UserWords later = UserWords::load(file);
@@ -271,8 +271,44 @@ TEST_F(WordListFile, HandWrittenListIsRewrittenInOrder) {
     write_file(file, "Zeta\r\n\r\n alfa \n");
     UserWords words = UserWords::load(file);
     EXPECT_EQ(outcome(words.add("Beta")), WRITTEN);
-    EXPECT_EQ(read_file(file), "Beta\nZeta\nalfa\n");
+    EXPECT_EQ(read_file(file), "alfa\r\nBeta\r\nZeta\r\n");
 }
+
+struct FormCase {
+    const char* name;
+    std::string before; // the file as the user left it
+    std::string word;
+    std::string after;
+    friend void PrintTo(const FormCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class WordListForm : public WordListFile, public ::testing::WithParamInterface<FormCase> {};
+
+// The list is written in Czech order, in the form its file had: its byte order mark and its
+// line ends, as the first line ends.
+TEST_P(WordListForm, IsCzechOrderInTheFilesOwnForm) {
+    write_file(file, GetParam().before);
+    UserWords words = UserWords::load(file);
+    EXPECT_EQ(outcome(words.add(GetParam().word)), WRITTEN);
+    EXPECT_EQ(read_file(file), GetParam().after);
+}
+
+const std::string BOM = "\xEF\xBB\xBF";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordListForm,
+    ::testing::Values(
+        FormCase{"CzechLettersInTheirPlace", "zima\nžena\nrak\nŘím\nčas\n", "cesta",
+                 "cesta\nčas\nrak\nŘím\nzima\nžena\n"},
+        FormCase{"ChAfterH", "chata\nhrad\n", "ivan", "hrad\nchata\nivan\n"},
+        FormCase{"LetterCaseAfterTheLetters", "Brno\nalfa\n", "Cesta", "alfa\nBrno\nCesta\n"},
+        FormCase{"ByteOrderMarkKept", BOM + "zima\nčas\n", "cesta", BOM + "cesta\nčas\nzima\n"},
+        FormCase{"CrLfKept", "zima\r\nčas\r\n", "cesta", "cesta\r\nčas\r\nzima\r\n"},
+        FormCase{"BothKept", BOM + "zima\r\n", "čas", BOM + "čas\r\nzima\r\n"},
+        FormCase{"FirstLineDecides", "zima\nčas\r\n", "cesta", "cesta\nčas\nzima\n"},
+        FormCase{"OneLineWithoutItsEnd", BOM + "zima", "čas", BOM + "čas\nzima\n"},
+        FormCase{"EmptyFile", "", "čas", "čas\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WordListFile, DamagedListGivesNoWordsAndIsMovedAsideBeforeTheFirstWrite) {
     const std::string damaged = "Ostican\n\xFF\xFE\n";
@@ -302,7 +338,7 @@ TEST_F(WordListFile, WordsAddedOrRemovedByHandMeanwhileStaySo) {
     UserWords words = UserWords::load(file);
     write_file(file, "Ostican\nHawkwood\n");
     EXPECT_EQ(outcome(words.add("čluny")), WRITTEN);
-    EXPECT_EQ(read_file(file), "Hawkwood\nOstican\nčluny\n");
+    EXPECT_EQ(read_file(file), "čluny\nHawkwood\nOstican\n");
     EXPECT_EQ(words.words(), (WordSet{"Hawkwood", "Ostican", "čluny"}));
 
     fs::remove(file);
@@ -360,7 +396,7 @@ TEST_F(WordListFile, DictionaryTakesTheListsWordsOnceTheyAreWritten) {
     EXPECT_EQ(outcome(dictionary.add("Quorvane")), WRITTEN);
     EXPECT_TRUE(known("Quorvane"));
     EXPECT_TRUE(known("Fnordik"));
-    EXPECT_EQ(read_file(file), "Quorvane\nblorkan\nfnordik\n");
+    EXPECT_EQ(read_file(file), "blorkan\nfnordik\nQuorvane\n");
 
     fs::remove(file);
     fs::create_directory(file);

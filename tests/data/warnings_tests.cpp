@@ -29,6 +29,10 @@ RowWarning numbers(std::vector<std::string> missing, std::vector<std::string> ex
     return {.kind = Kind::Numbers, .missing = std::move(missing), .extra = std::move(extra)};
 }
 
+RowWarning control(char32_t c) {
+    return {.kind = Kind::Control, .control = c};
+}
+
 RowWarning inconsistent(std::size_t others) {
     return {.kind = Kind::Inconsistent, .others = others};
 }
@@ -57,6 +61,10 @@ const std::vector<WarningCase> EMPTY_CASES = {
     {"NothingElseIsChecked", "Pay 3 ships?", "", {only(Kind::Empty)}, 2},
     {"OriginalWithoutLetters", "100...", "", {}, 2},
     {"LettersOnlyInsideMarkup", "{HERO.NAME} {?X}{\\?}", "", {}},
+    {"NotLocalisedByTheGame", "{=!}debug: spawn naval patrol", "", {}},
+    {"NotLocalisedAfterWhiteSpace", " {=!}TODO", " ", {}},
+    {"OtherIdPrefix", "{=x1}Boarding party", "", {only(Kind::Empty)}},
+    {"NotLocalisedOnlyAtTheStart", "Party {=!}", "", {only(Kind::Empty)}},
 };
 
 const std::vector<WarningCase> UNCHANGED_CASES = {
@@ -70,6 +78,11 @@ const std::vector<WarningCase> UNCHANGED_CASES = {
     {"SingleLetterWords", "a b c", "a b c", {}},
     {"OneLongWord", "a ship", "a ship", {}},
     {"Translated", "Raise the sails", "Napněte plachty", {}},
+    {"NotLocalisedByTheGame", "{=!}debug: spawn naval patrol", "{=!}debug: spawn naval patrol", {}},
+    {"NotLocalisedStillChecked",
+     "{=!}Raise the sails.",
+     "{=!}raise the sails",
+     {end(PERIOD, NONE), only(Kind::Caps)}},
 };
 
 const std::vector<WarningCase> END_CASES = {
@@ -82,8 +95,19 @@ const std::vector<WarningCase> END_CASES = {
     {"QuotesAfterTheMark", "He said \"Go!\"", "Řekl: „Jdi!“", {}},
     {"GuillemetsBracketsAndSpaces", "(Yes.) ' ", "»Ano.« ] ", {}},
     {"QuoteHidesNoMissingMark", "\"Go!\"", "„Jdi“", {end(EXCLAMATION, NONE)}},
-    {"MarkupAfterTheMark", "Done.{NEW_LINE}", "Hotovo.", {}},
     {"OtherPunctuationIsNone", "Oars, sails;", "Vesla, plachty,", {}},
+    {"SingleQuotes", "He said 'Go!'", "Řekl ‚Jdi!‘", {}},
+    {"SingleQuotesRight", "'Go?'", "’Jdeš?’", {}},
+    {"SingleGuillemets", "\u203AGo!\u2039", "‹Jdi.›", {end(EXCLAMATION, PERIOD)}},
+    {"MarkupAtTheEndOfBoth",
+     "Upgrade cost: {GOLD_AMOUNT}{GOLD_ICON}",
+     "Vylepšení stojí {GOLD_AMOUNT}{GOLD_ICON}",
+     {}},
+    {"MarkOrMarkupAtTheEnd", "You gained {GOLD}.", "Získal jsi {GOLD}", {end(PERIOD, NONE)}},
+    {"MarkupAfterTheMark", "Done.{NEW_LINE}", "Hotovo.", {end(NONE, PERIOD)}},
+    {"MarkupAfterTheMarkInBoth", "Done.{NEW_LINE}", "Hotovo.{NEW_LINE}", {}},
+    {"MarkupBeforeTheQuote", "\"{QUOTE}\" ", "„{QUOTE}“", {}},
+    {"MarkInsideMarkupIsMarkup", "Sail {A.B}", "Pluj.", {end(NONE, PERIOD)}},
 };
 
 const std::vector<WarningCase> DOUBLE_SPACE_CASES = {
@@ -102,6 +126,19 @@ const std::vector<WarningCase> NUMBER_CASES = {
     {"OtherOrder", "3 ships and 10 men", "10 mužů a 3 lodě", {}},
     {"CountedAsMultisets", "1 or 1", "1", {numbers({"1"}, {})}},
     {"ThousandsWrittenApart", "1,000 denars", "1 000 denárů", {}},
+    {"ThousandsWrittenTogether", "1000 denars", "1 000 denárů", {}},
+    {"ThousandsWithAComma", "10,000 men", "10000 mužů", {}},
+    {"ThousandsWithAFullStop", "10000 men", "10.000 mužů", {}},
+    {"ThousandsWithNoBreakSpaces", "1,000,000", "1\u00A0000\u202F000", {}},
+    {"NamedAsWritten", "Pay 1,000 denars", "Zaplať denáry", {numbers({"1,000"}, {})}},
+    {"ExtraNamedAsWritten", "Pay", "Zaplať 10 000 denárů", {numbers({}, {"10 000"})}},
+    {"OtherGroupsDiffer", "1,000 or 2.000", "2 000 nebo 3000", {numbers({"1,000"}, {"3000"})}},
+    {"DecimalsAreTwoRuns", "2,5 knots", "2.5 uzlu", {}},
+    {"DecimalsAgainstOneRun", "2,5 knots", "25 uzlů", {numbers({"2", "5"}, {"25"})}},
+    {"FourDigitsAfterNoGroup", "1,0000", "10000", {numbers({"1", "0000"}, {"10000"})}},
+    {"TwoDigitsAfterNoGroup", "1 00", "100", {numbers({"1", "00"}, {"100"})}},
+    {"TwoSpacesNoGroup", "1  000", "1000", {numbers({"1", "000"}, {"1000"})}},
+    {"GroupThenDecimals", "1,000.5", "1000,5", {}},
     {"InsideTokensAreMarkup", "{=str_12}{AMOUNT_2} ships", "{AMOUNT_2} lodí", {}},
     {"TokensSeparateRuns", "{A}3{B}4", "{A}34", {numbers({"3", "4"}, {"34"})}},
     {"LeadingZeroCounts", "Day 05", "Den 5", {numbers({"05"}, {"5"})}},
@@ -112,9 +149,32 @@ const std::vector<WarningCase> CAPS_CASES = {
     {"SmallStart", "Raise the sails", "napněte plachty", {only(Kind::Caps)}},
     {"CzechSmallLetter", "Boats", "čluny", {only(Kind::Caps)}},
     {"CzechCapital", "Boats", "Čluny", {}},
-    {"AfterQuotesAndMarkup", "\"{HERO.NAME} Rises\"", "„{HERO.NAME} povstává“", {only(Kind::Caps)}},
+    {"AfterQuotesAndBrackets", "\"(Rise!)\"", "„(vstaň!)“", {only(Kind::Caps)}},
+    {"AfterSingleQuotes", "'Rise!'", "‚vstaň!‘", {only(Kind::Caps)}},
+    {"AfterTheIdPrefix", "{=x1}Raise the sails", "{=x1}napněte plachty", {only(Kind::Caps)}},
+    {"TranslationStartsWithAToken", "Day {DAY} at sea", "{DAY}. den na moři", {}},
+    {"BothStartWithAToken", "{HERO.NAME} thanks you", "{HERO.NAME} ti děkuje", {}},
+    {"TokenAfterTheQuote", "\"{HERO.NAME} Rises\"", "„{HERO.NAME} povstává“", {}},
+    {"OriginalStartsWithADigit", "3 Ships", "tři lodě", {numbers({"3"}, {})}},
+    {"TranslationStartsWithADigit", "Three ships", "3 lodě", {numbers({}, {"3"})}},
     {"OriginalSmall", "iron", "Železo", {}},
     {"TranslationWithoutCase", "Go", "行く", {}},
+};
+
+const std::vector<WarningCase> CONTROL_CASES = {
+    {"TabTyped", "Raise the sails", "Napněte\tplachty", {control(U'\t')}},
+    {"Bell", "Raise the sails", "Napněte\aplachty", {control(0x07)}},
+    {"Delete", "Raise the sails", "Napněte\x7Fplachty", {control(0x7F)}},
+    {"TheFirstCounts", "Sail", "Pluj\x01\t", {control(0x01)}},
+    {"TheFirstNewOneCounts", "Sail\tnow", "Pluj\thned\x1B", {control(0x1B)}},
+    {"OriginalHoldsIt", "Sail\tnow", "Pluj\thned", {}},
+    {"LineBreaksAreNone", "Sail now", "Pluj\r\nhned\n", {}},
+    {"TrimmedAway", "Sail", "Pluj\t", {}},
+    {"BetweenCapsAndInconsistent",
+     "Sail",
+     "pluj\tdál",
+     {only(Kind::Caps), control(U'\t'), inconsistent(1)},
+     1},
 };
 
 const std::vector<WarningCase> INCONSISTENT_CASES = {
@@ -125,6 +185,12 @@ const std::vector<WarningCase> INCONSISTENT_CASES = {
      "zaplať  10 lodí.",
      {end(QUESTION, PERIOD), only(Kind::DoubleSpace), numbers({"3"}, {"10"}), only(Kind::Caps),
       inconsistent(1)},
+     1},
+    {"EveryKindInOrderWithControl",
+     "Pay 3 ships?",
+     "zaplať  10\vlodí.",
+     {end(QUESTION, PERIOD), only(Kind::DoubleSpace), numbers({"3"}, {"10"}), only(Kind::Caps),
+      control(0x0B), inconsistent(1)},
      1},
 };
 
@@ -145,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(DoubleSpace, RowWarningsOf, ::testing::ValuesIn(DOUBLE_
                          CASE_NAME);
 INSTANTIATE_TEST_SUITE_P(Numbers, RowWarningsOf, ::testing::ValuesIn(NUMBER_CASES), CASE_NAME);
 INSTANTIATE_TEST_SUITE_P(Caps, RowWarningsOf, ::testing::ValuesIn(CAPS_CASES), CASE_NAME);
+INSTANTIATE_TEST_SUITE_P(Control, RowWarningsOf, ::testing::ValuesIn(CONTROL_CASES), CASE_NAME);
 INSTANTIATE_TEST_SUITE_P(Inconsistent, RowWarningsOf, ::testing::ValuesIn(INCONSISTENT_CASES),
                          CASE_NAME);
 
@@ -165,29 +232,37 @@ TEST_P(WarningLine, IsTheCzechTextWithItsData) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WarningLine,
-    ::testing::Values(LineCase{"Empty", only(Kind::Empty), "empty", "chybí překlad"},
-                      LineCase{"Unchanged", only(Kind::Unchanged), "unchanged",
-                               "překlad je stejný jako originál"},
-                      LineCase{"End", end(QUESTION, PERIOD), "end",
-                               "na konci originálu je „?“, na konci překladu „.“"},
-                      LineCase{"EndOfTranslationNone", end(PERIOD, NONE), "end",
-                               "na konci originálu je „.“, na konci překladu nic"},
-                      LineCase{"EndOfOriginalNone", end(NONE, ELLIPSIS), "end",
-                               "na konci originálu je nic, na konci překladu „…“"},
-                      LineCase{"EndColonAndExclamation", end(COLON, EXCLAMATION), "end",
-                               "na konci originálu je „:“, na konci překladu „!“"},
-                      LineCase{"DoubleSpace", only(Kind::DoubleSpace), "double-space",
-                               "dvojitá mezera"},
-                      LineCase{"Numbers", numbers({"3"}, {"10"}), "numbers",
-                               "čísla se liší od originálu: chybí 3, navíc 10"},
-                      LineCase{"NumbersMissingOnly", numbers({"3", "500", "3"}, {}), "numbers",
-                               "čísla se liší od originálu: chybí 3 500 3"},
-                      LineCase{"NumbersExtraOnly", numbers({}, {"10", "2"}), "numbers",
-                               "čísla se liší od originálu: navíc 10 2"},
-                      LineCase{"Caps", only(Kind::Caps), "caps",
-                               "překlad začíná malým písmenem, originál velkým"},
-                      LineCase{"Inconsistent", inconsistent(12), "inconsistent",
-                               "stejný originál je jinde přeložen jinak (12\u00D7)"}),
+    ::testing::Values(
+        LineCase{"Empty", only(Kind::Empty), "empty", "chybí překlad"},
+        LineCase{"Unchanged", only(Kind::Unchanged), "unchanged",
+                 "překlad je stejný jako originál"},
+        LineCase{"End", end(QUESTION, PERIOD), "end",
+                 "na konci originálu je „?“, na konci překladu „.“"},
+        LineCase{"EndOfTranslationNone", end(PERIOD, NONE), "end",
+                 "na konci originálu je „.“, na konci překladu není nic"},
+        LineCase{"EndOfOriginalNone", end(NONE, PERIOD), "end",
+                 "na konci originálu není nic, na konci překladu „.“"},
+        LineCase{"EndOfOriginalNoneEllipsis", end(NONE, ELLIPSIS), "end",
+                 "na konci originálu není nic, na konci překladu „…“"},
+        LineCase{"EndColonAndExclamation", end(COLON, EXCLAMATION), "end",
+                 "na konci originálu je „:“, na konci překladu „!“"},
+        LineCase{"DoubleSpace", only(Kind::DoubleSpace), "double-space", "dvojitá mezera"},
+        LineCase{"Numbers", numbers({"3"}, {"10"}), "numbers",
+                 "čísla se liší od originálu: chybí 3, navíc 10"},
+        LineCase{"NumbersMissingOnly", numbers({"3", "500", "3"}, {}), "numbers",
+                 "čísla se liší od originálu: chybí 3 500 3"},
+        LineCase{"NumbersExtraOnly", numbers({}, {"10", "2"}), "numbers",
+                 "čísla se liší od originálu: navíc 10 2"},
+        LineCase{"NumbersAsWritten", numbers({"1,000"}, {"10 000"}), "numbers",
+                 "čísla se liší od originálu: chybí 1,000, navíc 10 000"},
+        LineCase{"Caps", only(Kind::Caps), "caps",
+                 "překlad začíná malým písmenem, originál velkým"},
+        LineCase{"ControlTab", control(U'\t'), "control",
+                 "překlad obsahuje řídicí znak (tabulátor)"},
+        LineCase{"ControlOther", control(0x07), "control", "překlad obsahuje řídicí znak U+0007"},
+        LineCase{"ControlDelete", control(0x7F), "control", "překlad obsahuje řídicí znak U+007F"},
+        LineCase{"Inconsistent", inconsistent(12), "inconsistent",
+                 "stejný originál je jinde přeložen jinak (12\u00D7)"}),
     CASE_NAME);
 
 TEST(EndClassText, IsTheMarkOrNothing) {
@@ -231,9 +306,25 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         PairCase{"WhiteSpaceAroundIgnored", {"a", " Cog", "Koga "}, {"b", "Cog\t", "\nKoga"}, 0, 0},
         PairCase{"IdPrefixIgnored", {"a", "{=a1}Cog", "Koga"}, {"b", "{=b2}Cog", "Kogo"}, 1, 1},
-        PairCase{"MarkupOfTranslationIgnored",
+        PairCase{"MarkupOfTranslationCounts",
                  {"a", "{A} sails", "{A} pluje"},
                  {"b", "{A} sails", "pluje {A}"},
+                 1,
+                 1},
+        PairCase{"SubjectOfOriginalCounts",
+                 {"a", "{HERO.NAME} has fallen.", "{HERO.NAME} padl."},
+                 {"b", "{SETTLEMENT} has fallen.", "{SETTLEMENT} padlo."},
+                 0,
+                 0},
+        PairCase{"OtherMarkupOfOriginalCounts",
+                 {"a", "Sail{NEW_LINE}", "Pluj"},
+                 {"b", "Sail", "Plav"},
+                 0,
+                 0},
+        PairCase{"IdPrefixOnlyAtTheStart", {"a", "Cog {=x}", "Koga"}, {"b", "Cog", "Kogo"}, 0, 0},
+        PairCase{"IdPrefixOfTranslationIgnored",
+                 {"a", "{=a1}Cog", "{=a1}Koga"},
+                 {"b", "{=b2}Cog", " Koga"},
                  0,
                  0},
         PairCase{"BlankIsNoTranslation", {"a", "Cog", "Koga"}, {"b", "Cog", " \t"}, 0, 0},
@@ -267,7 +358,7 @@ TEST_F(OriginalGroupsUpdate, FollowsEveryChangeAsAFreshBuildWouldTell) {
         {2, "Koga"},     // the group agrees
         {3, "Loď"},      // a blank one gets a translation of its own
         {3, "Loď"},      // no change
-        {0, "Koga {A}"}, // differs only in markup
+        {0, "Koga {A}"}, // differs only in markup: another translation
         {1, " "},        // back to blank
         {3, ""},         // the only row of its translation leaves it
         {5, "Dromóna"},  // a row alone with its original

@@ -84,9 +84,18 @@ const QString MODULES_MISSING = QString::fromUtf8(
 const QString REUSE_QUESTION = QString::fromUtf8(
     "Složka 'Modules_new' už existuje. Chceš ji použít pro import (nebude znovu kopírovat)?");
 
+// Two rows whose markup the game may show wrongly: the export asks first, "Ne" the default.
+Rows broken_export_rows() {
+    Rows rows = export_rows();
+    rows[0] = {std::string(STRINGS_XML) + "::1", "Ship ahoy {SHIP}", "Loď na obzoru"};
+    rows[2] = {"Other/de/x.xml::9", "Unused {A}", "Nepoužito {B}"};
+    return rows;
+}
+
 struct MissingCase {
     const char* name;
     bool modules_is_file;
+    bool broken_markup = false; // asks nothing: the missing folder is told first
 };
 
 class ModulesMissingTest : public ExportTest, public ::testing::WithParamInterface<MissingCase> {};
@@ -95,7 +104,7 @@ TEST_P(ModulesMissingTest, ErrorAfterTheOverlayWasSaved) {
     if (GetParam().modules_is_file) {
         write_file(modules(), "not a folder");
     }
-    open(export_rows());
+    open(GetParam().broken_markup ? broken_export_rows() : export_rows());
     tool->update_translation(0, "Vidím loď");
     press("Export překladu");
     expect_only_box("error", "Chyba", MODULES_MISSING);
@@ -106,10 +115,12 @@ TEST_P(ModulesMissingTest, ErrorAfterTheOverlayWasSaved) {
         "Vidím loď");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ModulesMissingTest,
-                         ::testing::Values(MissingCase{"NoModulesFolder", false},
-                                           MissingCase{"ModulesIsAFile", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ModulesMissingTest,
+    ::testing::Values(MissingCase{"NoModulesFolder", false}, MissingCase{"ModulesIsAFile", true},
+                      MissingCase{"NoModulesFolderAndBrokenMarkup", false, true},
+                      MissingCase{"ModulesIsAFileAndBrokenMarkup", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExportTest, FreshCopyIsRewrittenAndSummarised) {
     make_modules();
@@ -135,14 +146,6 @@ TEST_F(ExportTest, FreshCopyIsRewrittenAndSummarised) {
     EXPECT_EQ(
         decode_overlay_to_dict(read_file(overlay_path())).at(std::string(STRINGS_XML) + "::2"),
         "Vytáhnout plachty");
-}
-
-// Two rows whose markup the game may show wrongly: the export asks first, "Ne" the default.
-Rows broken_export_rows() {
-    Rows rows = export_rows();
-    rows[0] = {std::string(STRINGS_XML) + "::1", "Ship ahoy {SHIP}", "Loď na obzoru"};
-    rows[2] = {"Other/de/x.xml::9", "Unused {A}", "Nepoužito {B}"};
-    return rows;
 }
 
 const QString BROKEN_QUESTION = QString::fromUtf8(

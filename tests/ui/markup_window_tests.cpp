@@ -22,7 +22,7 @@ Rows markup_rows() {
         {"NavalDLC/de/a.xml::1", "{HERO.NAME} sails", "{HERO.NAME} pluje"},
         {"NavalDLC/de/a.xml::2", "Pay {AMOUNT}", "Zaplať"},
         {"NavalDLC/de/a.xml::3", std::string(300, 'w'), "krátký"},
-        {"NavalDLC/de/a.xml::4", "Two\nlines", "{X}\nřádky"},
+        {"NavalDLC/de/a.xml::4", "Two\nlines", "řádky\n{X}"},
     };
 }
 
@@ -98,7 +98,7 @@ TEST_F(MarkupWindowTest, TooltipsShowWholeTextsThatTheCellCutsOrBreaks) {
     EXPECT_EQ(tooltip_of(3, 0), "Two\nlines");
     EXPECT_EQ(tooltip_of(3, 1), PROBLEMS + "\nnavíc {X} – v originálu není" + "\n\n" +
                                     "překlad začíná malým písmenem, originál velkým" + "\n\n" +
-                                    "{X}\nřádky")
+                                    "řádky\n{X}")
         << "the problems, the warnings, then the whole text";
 }
 

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"k", "Ship ahoy!", "loď  na obzoru"},
                    "Loď na obzoru!",
                    Colour::Edited,
-                   "na konci originálu je „!“, na konci překladu nic\n"
+                   "na konci originálu je „!“, na konci překladu není nic\n"
                    "dvojitá mezera\n"
                    "překlad začíná malým písmenem, originál velkým",
                    {CellSign::Warning}},

@@ -258,7 +258,7 @@ TEST_F(SpellingTest, ListWordsHoldAsTheDictionarysOwnAndHandAddedOnesSurvive) {
     EXPECT_EVENTUALLY(underlined_words(dialog->translation_box()) ==
                       (QStringList{QStringLiteral("Fnordik"), QStringLiteral("pristavu")}));
     add_to_dictionary(dialog->translation_box(), QStringLiteral("pristavu"));
-    EXPECT_EQ(read_file(word_list()), "blorkan\nfnordik\npristavu\n");
+    EXPECT_EQ(read_file(word_list()), "blorkan\r\nfnordik\r\npristavu\r\n");
     EXPECT_TRUE(underlined_words(dialog->translation_box()).isEmpty());
     EXPECT_TRUE(boxes.shown.empty());
 }

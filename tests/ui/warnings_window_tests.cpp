@@ -20,7 +20,7 @@ namespace {
 
 using quorvane::testing::PrintTo;
 
-const QString END_LINE = QStringLiteral("na konci originálu je „!“, na konci překladu nic");
+const QString END_LINE = QStringLiteral("na konci originálu je „!“, na konci překladu není nic");
 const QString CAPS_LINE = QStringLiteral("překlad začíná malým písmenem, originál velkým");
 const QString NO_PROBLEM = QStringLiteral("Žádný překlad nemá chybu ani varování.");
 
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         TooltipCase{"OneWarning",
                     {"k", "Raise the sails!", "Napnout plachty"},
                     false,
-                    "na konci originálu je „!“, na konci překladu nic"},
+                    "na konci originálu je „!“, na konci překladu není nic"},
         TooltipCase{"SeveralInTheirOrder",
                     {"k", "Pay 3 ships!", "zaplať  za lodě?"},
                     false,
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         TooltipCase{"BeforeTheWholeText",
                     {"k", "Two\nlines!", "Dva\nřádky"},
                     false,
-                    "na konci originálu je „!“, na konci překladu nic\n\nDva\nřádky"},
+                    "na konci originálu je „!“, na konci překladu není nic\n\nDva\nřádky"},
         TooltipCase{"NoneWhenChecked",
                     {"k", "Two\nlines {A}!", "Dva\nřádky"},
                     true,

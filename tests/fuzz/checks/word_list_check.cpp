@@ -34,6 +34,11 @@ void check_word_list(std::string_view input) {
     }
     const std::string written = format_user_words(*words);
     require(parse_user_words(written) == words, "the written list reads back otherwise");
+    // Written again in the form the content had, the list keeps its mark and its line ends.
+    const LineForm form = line_form_of(input);
+    const std::string kept = format_user_words(*words, form);
+    require(parse_user_words(kept) == words, "the list in its own form reads back otherwise");
+    require(words->empty() || line_form_of(kept) == form, "the list lost its form");
     if (!input.starts_with(BYTE_ORDER_MARK)) {
         require(parse_user_words(std::string(BYTE_ORDER_MARK) + std::string(input)) == words,
                 "a byte order mark in front changes the words");
