@@ -4,6 +4,7 @@
 #include "translation_row.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,34 @@ struct MarkupSpan {
 std::vector<MarkupSpan> markup_token_spans(std::string_view text);
 // The same into spans, whose room serves again: for callers that read many texts.
 void markup_token_spans(std::string_view text, std::vector<MarkupSpan>& spans);
+
+// A token as the check reads it: for callers that follow a text's conditions.
+struct MarkupToken {
+    enum class Kind : std::uint8_t {
+        IdPrefix,  // {=…} opening the text: the string's id, which the game does not show
+        Grammar,   // {.…}: a grammar tag for the text around it
+        Var,       // {HERO.NAME}
+        Other,     // any other brace token
+        If,        // {?EXPR}
+        Else,      // {?}
+        EndIf,     // {\?}
+        Plural,    // {@EXPR}
+        EndPlural, // {\@}
+        Stray,     // a brace that belongs to no token
+    };
+
+    Kind kind;
+    std::size_t pos;
+    std::size_t size;
+
+    bool operator==(const MarkupToken&) const = default;
+};
+// The text's tokens in text order, into tokens, whose room serves again.
+void markup_tokens(std::string_view text, std::vector<MarkupToken>& tokens);
+
+// Whether a block opener, else or closer of the text is out of place: what the check reports as
+// unbalanced when the original is sound.
+bool has_unbalanced_markup(std::string_view text);
 
 // A row is checked once its translation is not blank: its trimmed Target against its Source.
 MarkupProblems row_markup_problems(const TranslationRow& row);

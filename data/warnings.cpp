@@ -4,6 +4,7 @@
 #include "data/markup.h"
 #include "data/platform/memory_hint.h"
 #include "data/text.h"
+#include "data/variants.h"
 #include "data/words.h"
 
 #include <algorithm>
@@ -223,7 +224,7 @@ bool find_warnings(const TranslationRow& row, std::size_t others, RowWarnings* f
         }
         return any;
     }
-    if (target == source && has_lower_case_words(source) && add({.kind = Kind::Unchanged})) {
+    if (reads_unchanged(source, target) && add({.kind = Kind::Unchanged})) {
         return true;
     }
     if (const EndClass source_end = end_class(source), target_end = end_class(target);
@@ -249,6 +250,12 @@ bool find_warnings(const TranslationRow& row, std::size_t others, RowWarnings* f
         source_first >= 0 && target_first >= 0 && u_isUUppercase(source_first) &&
         u_isULowercase(target_first) && add({.kind = Kind::Caps})) {
         return true;
+    }
+    if (find_variant_warnings(row.Source, row.Target, found)) {
+        any = true;
+        if (found == nullptr) {
+            return true;
+        }
     }
     if (others > 0) {
         add({.kind = Kind::Inconsistent, .others = others});
@@ -344,8 +351,9 @@ std::string_view end_class_text(EndClass end) {
 }
 
 std::string_view warning_code(RowWarning::Kind kind) {
-    static constexpr std::array<std::string_view, 7> CODES = {
-        "empty", "unchanged", "end", "double-space", "numbers", "caps", "inconsistent"};
+    static constexpr std::array<std::string_view, 10> CODES = {
+        "empty",         "unchanged",         "end",           "double-space", "numbers", "caps",
+        "variant-empty", "variant-unchanged", "variants-same", "inconsistent"};
     return CODES[static_cast<std::size_t>(kind)];
 }
 
@@ -364,11 +372,27 @@ std::string warning_line(const RowWarning& warning) {
         return numbers_line(warning);
     case Kind::Caps:
         return "překlad začíná malým písmenem, originál velkým";
+    case Kind::VariantEmpty:
+        return "varianta „" + warning.labels.at(0) + "“ je prázdná";
+    case Kind::VariantUnchanged:
+        return "varianta „" + warning.labels.at(0) + "“ je stejná jako originál";
+    case Kind::VariantsSame:
+        return "varianty „" + warning.labels.at(0) + "“ a „" + warning.labels.at(1) +
+               "“ jsou v překladu stejné";
     case Kind::Inconsistent:
         return "stejný originál je jinde přeložen jinak (" + std::to_string(warning.others) +
                "\u00D7)";
     }
     return {};
+}
+
+std::string checked_text(std::string_view text) {
+    PlainReader reader;
+    return std::string(reader.read(text));
+}
+
+bool reads_unchanged(std::string_view source, std::string_view target) {
+    return target == source && has_lower_case_words(source);
 }
 
 RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translated_differently) {

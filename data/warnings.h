@@ -34,13 +34,16 @@ std::string_view end_class_text(EndClass end);
 struct RowWarning {
     // In the order a row lists them.
     enum class Kind : std::uint8_t {
-        Empty,        // no translation, where the original has a letter; the row's only warning
-        Unchanged,    // the translation is the original, which has lower-case words
-        End,          // the two end in different classes
-        DoubleSpace,  // two spaces in a row that the original does not have
-        Numbers,      // the digit runs differ
-        Caps,         // the original starts with a capital, the translation with a small letter
-        Inconsistent, // other rows translate the same original differently
+        Empty,            // no translation, where the original has a letter; the row's only warning
+        Unchanged,        // the translation is the original, which has lower-case words
+        End,              // the two end in different classes
+        DoubleSpace,      // two spaces in a row that the original does not have
+        Numbers,          // the digit runs differ
+        Caps,             // the original starts with a capital, the translation with a small letter
+        VariantEmpty,     // a variant of the translation is empty (data/variants)
+        VariantUnchanged, // a variant of the translation is its original's
+        VariantsSame,     // two variants that differ in the original are one in the translation
+        Inconsistent,     // other rows translate the same original differently
     };
 
     Kind kind;
@@ -49,13 +52,15 @@ struct RowWarning {
     std::vector<std::string> missing = {}; // Numbers: the original's runs lacking, in its order
     std::vector<std::string> extra = {};   // Numbers: the translation's own, in its order
     std::size_t others = 0;                // Inconsistent: how many other rows
+    std::vector<std::string> labels = {};  // Variant…: the variants' labels (data/variants)
 
     bool operator==(const RowWarning&) const = default;
 };
 
 using RowWarnings = std::vector<RowWarning>;
 
-// "empty", "unchanged", "end", "double-space", "numbers", "caps" or "inconsistent".
+// "empty", "unchanged", "end", "double-space", "numbers", "caps", "variant-empty",
+// "variant-unchanged", "variants-same" or "inconsistent".
 std::string_view warning_code(RowWarning::Kind kind);
 
 // The warning's line in the row's tooltip, in Czech.
@@ -69,6 +74,12 @@ RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translate
 // Whether the row has a warning, as row_warnings would find: without building any, for a count
 // or a search over many rows.
 bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently);
+
+// A text as every check reads it: tokens removed, trimmed (see above).
+std::string checked_text(std::string_view text);
+
+// The Unchanged rule, on an original and a translation read as the checks read them.
+bool reads_unchanged(std::string_view source, std::string_view target);
 
 // The rows grouped by original, for the Inconsistent warning: built once over the rows, then
 // told of every change of a row's translation. Two rows have the same original when their
