@@ -22,6 +22,7 @@
 #include "ui/spell_check_box.h"
 #include "ui/status_bar.h"
 #include "ui/user_file_notice.h"
+#include "ui/variants_pane.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -514,6 +515,7 @@ void TranslationTool::on_edit_key() {
 EditDialog* TranslationTool::edit_translation_dialog(std::size_t position,
                                                      const TranslationRow& row) {
     auto* dialog = new EditDialog(position, row, this);
+    dialog->add_pane(new VariantsPane(dialog));
     connect(dialog, &EditDialog::translation_saved, this, &TranslationTool::update_translation);
     connect(dialog, &EditDialog::translation_checked, this,
             [this, dialog](std::size_t checked_row, const std::string& text) {
