@@ -80,7 +80,10 @@ const QString KEYS_TEXT =
                    "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
                    "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
                    "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
-                   "F1 – tento přehled klávesových zkratek");
+                   "F1 – tento přehled klávesových zkratek\n"
+                   "\n"
+                   "V okně „Upravit překlad“ ukazuje pod překladem „Varianty:“ každou větu, "
+                   "kterou hra z podmínek řádku sestaví.");
 const QString ERROR_TITLE = QStringLiteral("Chyba");
 const QString NOTICE_TITLE = QStringLiteral("Upozornění");
 const QString HELP_TITLE = QStringLiteral("Nápověda");
