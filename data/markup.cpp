@@ -474,25 +474,18 @@ void markup_token_spans(std::string_view text, std::vector<MarkupSpan>& spans) {
     }
 }
 
-void markup_tokens(std::string_view text, std::vector<MarkupToken>& tokens) {
+bool markup_tokens(std::string_view text, std::vector<MarkupToken>& tokens) {
     tokens.clear();
     if (!has_brace(text)) {
-        return;
+        return true;
     }
     std::array<std::byte, 4096> buffer;
     std::pmr::monotonic_buffer_resource memory(buffer.data(), buffer.size());
-    for (const Token& token : scan_tokens(text, &memory)) {
+    const Tokens scanned = scan_tokens(text, &memory);
+    for (const Token& token : scanned) {
         tokens.push_back({token.kind, token.pos, token.text.size()});
     }
-}
-
-bool has_unbalanced_markup(std::string_view text) {
-    if (!has_brace(text)) {
-        return false;
-    }
-    std::array<std::byte, 4096> buffer;
-    std::pmr::monotonic_buffer_resource memory(buffer.data(), buffer.size());
-    return !structure_faults(scan_tokens(text, &memory)).empty();
+    return structure_faults(scanned).empty();
 }
 
 MarkupProblems row_markup_problems(const TranslationRow& row) {

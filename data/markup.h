@@ -80,12 +80,9 @@ struct MarkupToken {
 
     bool operator==(const MarkupToken&) const = default;
 };
-// The text's tokens in text order, into tokens, whose room serves again.
-void markup_tokens(std::string_view text, std::vector<MarkupToken>& tokens);
-
-// Whether a block opener, else or closer of the text is out of place: what the check reports as
-// unbalanced when the original is sound.
-bool has_unbalanced_markup(std::string_view text);
+// The text's tokens in text order, into tokens, whose room serves again; whether its block
+// openers, elses and closers are all in place (none the check would call unbalanced).
+bool markup_tokens(std::string_view text, std::vector<MarkupToken>& tokens);
 
 // A row is checked once its translation is not blank: its trimmed Target against its Source.
 MarkupProblems row_markup_problems(const TranslationRow& row);

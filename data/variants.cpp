@@ -17,19 +17,6 @@ std::string_view expression_of(std::string_view text, const MarkupToken& opener)
     return text.substr(opener.pos + 2, opener.size - 3);
 }
 
-void add_tests_of(std::string_view text, std::vector<MarkupToken>& tokens, VariantTests& tests) {
-    markup_tokens(text, tokens);
-    for (const MarkupToken& token : tokens) {
-        if (token.kind != TokenKind::If) {
-            continue;
-        }
-        const std::string_view expression = expression_of(text, token);
-        if (std::ranges::find(tests, expression) == tests.end()) {
-            tests.emplace_back(expression);
-        }
-    }
-}
-
 bool may_have_tests(std::string_view text) {
     return text.find("{?") != std::string_view::npos;
 }
@@ -73,26 +60,35 @@ bool has_letter(std::string_view text) {
     return found;
 }
 
-// A row's variants as the checks read them (data/warnings' reading).
+// A row's variants as the checks read them (data/warnings' reading), and the whole texts so.
 struct CheckedVariants {
     VariantTests tests;
     std::vector<std::string> source;
     std::vector<std::string> target;
+    bool unchanged = false;
 };
 
 std::optional<CheckedVariants> checked_variants(std::string_view source, std::string_view target) {
-    CheckedVariants read{.tests = variant_tests(source, target), .source = {}, .target = {}};
-    if (read.tests.empty() || read.tests.size() > MAX_VARIANT_TESTS) {
+    VariantReader source_reader(source);
+    VariantReader target_reader(target);
+    CheckedVariants read{.tests = {}, .source = {}, .target = {}, .unchanged = false};
+    source_reader.add_tests_to(read.tests);
+    target_reader.add_tests_to(read.tests);
+    if (read.tests.empty() || read.tests.size() > MAX_VARIANT_TESTS || !source_reader.balanced() ||
+        !target_reader.balanced()) {
         return std::nullopt;
     }
-    const VariantReader source_reader(source, read.tests);
-    const VariantReader target_reader(target, read.tests);
-    if (!source_reader.balanced() || !target_reader.balanced()) {
-        return std::nullopt;
-    }
-    for (std::size_t variant = 0; variant < variant_count(read.tests.size()); ++variant) {
-        read.source.push_back(checked_text(source_reader.text(variant)));
-        read.target.push_back(checked_text(target_reader.text(variant)));
+    // The whole translation left unchanged is the Unchanged warning's, not a variant's.
+    read.unchanged =
+        reads_unchanged(source_reader.checked_whole_text(), target_reader.checked_whole_text());
+    source_reader.use_tests(read.tests);
+    target_reader.use_tests(read.tests);
+    const std::size_t count = variant_count(read.tests.size());
+    read.source.reserve(count);
+    read.target.reserve(count);
+    for (std::size_t variant = 0; variant < count; ++variant) {
+        read.source.push_back(source_reader.checked_text(variant));
+        read.target.push_back(target_reader.checked_text(variant));
     }
     return read;
 }
@@ -101,12 +97,11 @@ std::optional<CheckedVariants> checked_variants(std::string_view source, std::st
 
 VariantTests variant_tests(std::string_view source, std::string_view target) {
     VariantTests tests;
-    std::vector<MarkupToken> tokens;
     if (may_have_tests(source)) {
-        add_tests_of(source, tokens, tests);
+        VariantReader(source).add_tests_to(tests);
     }
     if (may_have_tests(target)) {
-        add_tests_of(target, tokens, tests);
+        VariantReader(target).add_tests_to(tests);
     }
     return tests;
 }
@@ -133,29 +128,46 @@ std::string variant_label(const VariantTests& tests, std::size_t variant) {
     return label;
 }
 
-VariantReader::VariantReader(std::string_view text, const VariantTests& tests)
-    : text_(text), test_count_(tests.size()), balanced_(!has_unbalanced_markup(text)) {
+VariantReader::VariantReader(std::string_view text) : text_(text) {
     std::vector<MarkupToken> tokens;
-    markup_tokens(text, tokens);
+    balanced_ = markup_tokens(text, tokens);
     steps_.reserve(tokens.size());
     for (const MarkupToken& token : tokens) {
-        std::size_t test = 0;
-        if (token.kind == TokenKind::If) {
-            test = static_cast<std::size_t>(std::ranges::find(tests, expression_of(text, token)) -
-                                            tests.begin());
+        steps_.push_back({token, 0});
+    }
+}
+
+VariantReader::VariantReader(std::string_view text, const VariantTests& tests)
+    : VariantReader(text) {
+    use_tests(tests);
+}
+
+void VariantReader::add_tests_to(VariantTests& tests) const {
+    for (const Step& step : steps_) {
+        if (step.token.kind != TokenKind::If) {
+            continue;
         }
-        steps_.push_back({token, test});
+        const std::string_view expression = expression_of(text_, step.token);
+        if (std::ranges::find(tests, expression) == tests.end()) {
+            tests.emplace_back(expression);
+        }
+    }
+}
+
+void VariantReader::use_tests(const VariantTests& tests) {
+    test_count_ = tests.size();
+    for (Step& step : steps_) {
+        if (step.token.kind == TokenKind::If) {
+            step.test = static_cast<std::size_t>(
+                std::ranges::find(tests, expression_of(text_, step.token)) - tests.begin());
+        }
     }
 }
 
 void VariantReader::pieces(std::size_t variant, VariantPieces& out) const {
     out.clear();
-    struct Open {
-        bool outer_taken;
-        bool value;
-    };
-    // Depth is bounded by the tokens; a few levels are the rule.
-    std::vector<Open> open;
+    std::vector<Open>& open = open_;
+    open.clear();
     bool taken = true;
     std::size_t from = 0;
     for (const Step& step : steps_) {
@@ -211,6 +223,30 @@ std::string VariantReader::text(std::size_t variant) const {
         made.append(text_.substr(piece.pos, piece.size));
     }
     return made;
+}
+
+std::string VariantReader::checked_text(std::size_t variant) const {
+    pieces(variant, pieces_);
+    std::string made;
+    std::vector<MarkupSpan> tokens;
+    for (const VariantPiece& piece : pieces_) {
+        if (piece.kind != VariantPiece::Kind::Text) {
+            tokens.push_back({made.size(), piece.size});
+        }
+        made.append(text_.substr(piece.pos, piece.size));
+    }
+    std::string room;
+    return std::string(checked_reading(made, tokens, room));
+}
+
+std::string VariantReader::checked_whole_text() const {
+    std::vector<MarkupSpan> tokens;
+    tokens.reserve(steps_.size());
+    for (const Step& step : steps_) {
+        tokens.push_back({step.token.pos, step.token.size});
+    }
+    std::string room;
+    return std::string(checked_reading(text_, tokens, room));
 }
 
 std::optional<VariantReader::Branch> VariantReader::branch_at(std::size_t pos) const {
@@ -314,7 +350,7 @@ bool find_variant_warnings(std::string_view source, std::string_view target, Row
             break;
         }
     }
-    if (!reads_unchanged(checked_text(source), checked_text(target))) {
+    if (!read->unchanged) {
         for (std::size_t variant = 0; variant < count; ++variant) {
             if (reads_unchanged(read->source[variant], read->target[variant])) {
                 if (add(RowWarning::Kind::VariantUnchanged, {label(variant)})) {

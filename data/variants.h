@@ -68,11 +68,18 @@ struct VariantPiece {
 
 using VariantPieces = std::vector<VariantPiece>;
 
-// One text read for its variants against the row's tests, once, so that every variant costs
-// one walk over its tokens.
+// One text read for its variants against the row's tests: its tokens read once, so that every
+// variant costs one walk over them.
 class VariantReader {
 public:
+    explicit VariantReader(std::string_view text);
+    // The same, with the row's tests in use.
     VariantReader(std::string_view text, const VariantTests& tests);
+
+    // Adds the text's tests that tests lacks, in order of first appearance.
+    void add_tests_to(VariantTests& tests) const;
+    // The row's tests, which hold every test of the text, are those the variants count.
+    void use_tests(const VariantTests& tests);
 
     // Unbalanced markup gives no variants: the markup check reports it already.
     bool balanced() const { return balanced_; }
@@ -83,6 +90,10 @@ public:
     void pieces(std::size_t variant, VariantPieces& out) const;
     // The pieces' text.
     std::string text(std::size_t variant) const;
+    // The variant as the checks read it (data/warnings' checked_reading).
+    std::string checked_text(std::size_t variant) const;
+    // The text itself so, every token taken out.
+    std::string checked_whole_text() const;
 
     // A branch of a block: the text between its opener (or else) and its else (or closer),
     // where a cursor may stand, and the values that take it: its own test's and those of the
@@ -105,10 +116,18 @@ private:
         std::size_t test; // an opener's test
     };
 
+    struct Open {
+        bool outer_taken;
+        bool value;
+    };
+
     std::string_view text_;
-    std::size_t test_count_;
+    std::size_t test_count_ = 0;
     std::vector<Step> steps_;
-    bool balanced_;
+    bool balanced_ = true;
+    // Room that serves again for each variant.
+    mutable std::vector<Open> open_;
+    mutable VariantPieces pieces_;
 };
 
 // The text of every variant of a row, for the headless program and the tests.

@@ -29,19 +29,8 @@ constexpr char TOKEN_PLACE = '\x1F';
 class PlainReader {
 public:
     std::string_view read(std::string_view text) {
-        made_.clear();
         markup_token_spans(text, tokens_);
-        if (tokens_.empty()) {
-            return trimmed(text);
-        }
-        std::size_t from = 0;
-        for (const MarkupSpan& token : tokens_) {
-            made_.append(text.substr(from, token.pos - from));
-            made_ += TOKEN_PLACE;
-            from = token.pos + token.size;
-        }
-        made_.append(text.substr(from));
-        return trimmed(made_);
+        return checked_reading(text, tokens_, made_);
     }
 
 private:
@@ -386,9 +375,20 @@ std::string warning_line(const RowWarning& warning) {
     return {};
 }
 
-std::string checked_text(std::string_view text) {
-    PlainReader reader;
-    return std::string(reader.read(text));
+std::string_view checked_reading(std::string_view text, std::span<const MarkupSpan> tokens,
+                                 std::string& room) {
+    if (tokens.empty()) {
+        return trimmed(text);
+    }
+    room.clear();
+    std::size_t from = 0;
+    for (const MarkupSpan& token : tokens) {
+        room.append(text.substr(from, token.pos - from));
+        room += TOKEN_PLACE;
+        from = token.pos + token.size;
+    }
+    room.append(text.substr(from));
+    return trimmed(room);
 }
 
 bool reads_unchanged(std::string_view source, std::string_view target) {

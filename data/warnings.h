@@ -75,8 +75,12 @@ RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translate
 // or a search over many rows.
 bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently);
 
-// A text as every check reads it: tokens removed, trimmed (see above).
-std::string checked_text(std::string_view text);
+struct MarkupSpan;
+
+// A text as every check reads it (see above), its tokens given: a view into the text, or into
+// room when it has tokens.
+std::string_view checked_reading(std::string_view text, std::span<const MarkupSpan> tokens,
+                                 std::string& room);
 
 // The Unchanged rule, on an original and a translation read as the checks read them.
 bool reads_unchanged(std::string_view source, std::string_view target);

@@ -164,6 +164,8 @@ void VariantsPane::render() {
         target.balanced() ? target.branch_at(cursor_offset_) : std::nullopt;
     shown_branch_ = branch ? std::optional(std::pair(branch->begin, branch->end)) : std::nullopt;
 
+    // One change of the document, laid out once.
+    cursor.beginEditBlock();
     QTextBlockFormat label_block;
     QTextBlockFormat sentence_block;
     sentence_block.setLeftMargin(INDENT);
@@ -190,6 +192,7 @@ void VariantsPane::render() {
             cursor.insertText(QStringLiteral("–"), text_format(TOKEN_COLOUR));
         }
     }
+    cursor.endEditBlock();
     view_->verticalScrollBar()->setValue(scrolled);
     updateGeometry();
 }

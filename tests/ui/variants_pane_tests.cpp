@@ -158,6 +158,7 @@ TEST_F(VariantsPaneTest, TheVariantWarningsShowInTheTooltipAndF8VisitsThem) {
     open(variant_rows());
     EXPECT_EQ(tool->tree->tooltip_text(tool->tree->model()->index(2, 1)),
               "varianta „muž“ je prázdná");
+    EXPECT_EQ(tool->status_bar->warnings_label()->text(), "Varování 1");
     click_row(1); // its condition is the markup check's error
     key(Qt::Key_F8);
     EXPECT_EQ(selected(), 2U);
