@@ -54,16 +54,17 @@ QTextCharFormat text_format(const QColor& colour) {
 }
 
 // One variant's sentence as a line of the view: variables as slots, other tokens dimmed, the
-// marked branch on a ground of its own.
-void add_sentence(QTextCursor& cursor, const VariantReader& reader, std::size_t variant,
+// marked branch on a ground of its own. Whether it marked any of it.
+bool add_sentence(QTextCursor& cursor, const VariantReader& reader, std::size_t variant,
                   const QColor& colour, const std::optional<VariantReader::Branch>& branch) {
     VariantPieces pieces;
     reader.pieces(variant, pieces);
     const bool marked = branch && reader.takes(variant, *branch);
     if (pieces.empty()) {
         cursor.insertText(QStringLiteral("–"), text_format(TOKEN_COLOUR));
-        return;
+        return false;
     }
+    bool marked_any = false;
     for (const VariantPiece& piece : pieces) {
         const std::string_view run = reader.source().substr(piece.pos, piece.size);
         QTextCharFormat format = text_format(colour);
@@ -77,11 +78,13 @@ void add_sentence(QTextCursor& cursor, const VariantReader& reader, std::size_t 
         }
         if (marked && piece.pos >= branch->begin && piece.pos + piece.size <= branch->end) {
             format.setBackground(BRANCH_GROUND);
+            marked_any = true;
         }
         // Line breaks of the text stay inside the variant's one line.
         shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
         cursor.insertText(shown, format);
     }
+    return marked_any;
 }
 
 } // namespace
@@ -162,7 +165,9 @@ void VariantsPane::render() {
     const VariantReader target(target_, tests_);
     const std::optional<VariantReader::Branch> branch =
         target.balanced() ? target.branch_at(cursor_offset_) : std::nullopt;
+    const auto previous_branch = shown_branch_;
     shown_branch_ = branch ? std::optional(std::pair(branch->begin, branch->end)) : std::nullopt;
+    int first_marked = -1;
 
     // One change of the document, laid out once.
     cursor.beginEditBlock();
@@ -187,13 +192,23 @@ void VariantsPane::render() {
         }
         cursor.insertBlock(sentence_block);
         if (target.balanced()) {
-            add_sentence(cursor, target, variant, palette().color(QPalette::Text), branch);
+            if (add_sentence(cursor, target, variant, palette().color(QPalette::Text), branch) &&
+                first_marked < 0) {
+                first_marked = cursor.blockNumber();
+            }
         } else {
             cursor.insertText(QStringLiteral("–"), text_format(TOKEN_COLOUR));
         }
     }
     cursor.endEditBlock();
-    view_->verticalScrollBar()->setValue(scrolled);
+    if (first_marked >= 0 && shown_branch_ != previous_branch) {
+        // The cursor entered another branch: its first sentence comes into view, scrolled to
+        // from where the view was.
+        view_->verticalScrollBar()->setValue(scrolled);
+        view_->setTextCursor(QTextCursor(document->findBlockByNumber(first_marked)));
+    } else {
+        view_->verticalScrollBar()->setValue(scrolled);
+    }
     updateGeometry();
 }
 

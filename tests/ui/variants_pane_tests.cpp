@@ -152,6 +152,15 @@ TEST_F(VariantsPaneTest, TakesAtMostAThirdOfTheDialogAndScrolls) {
     EXPECT_LE(pane->height(), dialog->height() / 3);
     EXPECT_GT(dialog->translation_box()->height(), box_height) << "the box takes the rest";
     EXPECT_GT(pane->view()->verticalScrollBar()->maximum(), 0);
+
+    // A branch first taken far down the list scrolls into view when the cursor enters it.
+    dialog->set_translation_text("{?A}x{?}y{\\?}{?B}{\\?}{?C}{\\?}{?D}{\\?}{?E}{\\?}{?F}{\\?}");
+    pane->view()->verticalScrollBar()->setValue(0);
+    put_cursor(dialog, 9);
+    const QTextBlock first_taken = pane->view()->document()->findBlockByNumber(32 * 3 + 2);
+    EXPECT_EQ(marked(first_taken), "y");
+    EXPECT_GT(pane->view()->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(pane->view()->viewport()->rect().contains(pane->view()->cursorRect()));
 }
 
 TEST_F(VariantsPaneTest, TheVariantWarningsShowInTheTooltipAndF8VisitsThem) {
