@@ -60,7 +60,8 @@ bool has_letter(std::string_view text) {
     return found;
 }
 
-// A row's variants as the checks read them (data/warnings' reading), and the whole texts so.
+// A row's variants as the checks read them (data/warnings' reading), and whether the whole
+// translation is its original unchanged.
 struct CheckedVariants {
     VariantTests tests;
     std::vector<std::string> source;
