@@ -19,18 +19,7 @@ namespace {
 
 using Kind = MarkupProblem::Kind;
 
-enum class TokenKind {
-    IdPrefix,  // {=…} opening the text: the string's id, which the game does not show
-    Grammar,   // {.…}: a grammar tag for the text around it
-    Var,       // {HERO.NAME}
-    Other,     // any other brace token
-    If,        // {?EXPR}
-    Else,      // {?}
-    EndIf,     // {\?}
-    Plural,    // {@EXPR}
-    EndPlural, // {\@}
-    Stray,     // a brace that belongs to no token
-};
+using TokenKind = MarkupToken::Kind;
 
 struct Token {
     TokenKind kind;
@@ -483,6 +472,20 @@ void markup_token_spans(std::string_view text, std::vector<MarkupSpan>& spans) {
             spans.push_back({pos, size});
         });
     }
+}
+
+bool markup_tokens(std::string_view text, std::vector<MarkupToken>& tokens) {
+    tokens.clear();
+    if (!has_brace(text)) {
+        return true;
+    }
+    std::array<std::byte, 4096> buffer;
+    std::pmr::monotonic_buffer_resource memory(buffer.data(), buffer.size());
+    const Tokens scanned = scan_tokens(text, &memory);
+    for (const Token& token : scanned) {
+        tokens.push_back({token.kind, token.pos, token.text.size()});
+    }
+    return structure_faults(scanned).empty();
 }
 
 MarkupProblems row_markup_problems(const TranslationRow& row) {

@@ -4,6 +4,7 @@
 #include "translation_row.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,31 @@ struct MarkupSpan {
 std::vector<MarkupSpan> markup_token_spans(std::string_view text);
 // The same into spans, whose room serves again: for callers that read many texts.
 void markup_token_spans(std::string_view text, std::vector<MarkupSpan>& spans);
+
+// A token as the check reads it: for callers that follow a text's conditions.
+struct MarkupToken {
+    enum class Kind : std::uint8_t {
+        IdPrefix,  // {=…} opening the text: the string's id, which the game does not show
+        Grammar,   // {.…}: a grammar tag for the text around it
+        Var,       // {HERO.NAME}
+        Other,     // any other brace token
+        If,        // {?EXPR}
+        Else,      // {?}
+        EndIf,     // {\?}
+        Plural,    // {@EXPR}
+        EndPlural, // {\@}
+        Stray,     // a brace that belongs to no token
+    };
+
+    Kind kind;
+    std::size_t pos;
+    std::size_t size;
+
+    bool operator==(const MarkupToken&) const = default;
+};
+// The text's tokens in text order, into tokens, whose room serves again; whether its block
+// openers, elses and closers are all in place (none the check would call unbalanced).
+bool markup_tokens(std::string_view text, std::vector<MarkupToken>& tokens);
 
 // A row is checked once its translation is not blank: its trimmed Target against its Source.
 MarkupProblems row_markup_problems(const TranslationRow& row);

@@ -4,6 +4,7 @@
 #include "data/markup.h"
 #include "data/platform/memory_hint.h"
 #include "data/text.h"
+#include "data/variants.h"
 #include "data/words.h"
 
 #include <algorithm>
@@ -30,19 +31,8 @@ constexpr char TOKEN_PLACE = '\x1F';
 class PlainReader {
 public:
     std::string_view read(std::string_view text) {
-        made_.clear();
         markup_token_spans(text, tokens_);
-        if (tokens_.empty()) {
-            return text;
-        }
-        std::size_t from = 0;
-        for (const MarkupSpan& token : tokens_) {
-            made_.append(text.substr(from, token.pos - from));
-            made_ += TOKEN_PLACE;
-            from = token.pos + token.size;
-        }
-        made_.append(text.substr(from));
-        return trimmed(made_);
+        return checked_reading(text, tokens_, made_);
     }
 
     // The tokens of the text read last, where they lie in it.
@@ -372,8 +362,7 @@ bool find_warnings(const TranslationRow& row, std::size_t others, RowWarnings* f
         }
         return any;
     }
-    if (localised && target == source && has_lower_case_words(source) &&
-        add({.kind = Kind::Unchanged})) {
+    if (localised && reads_unchanged(source, target) && add({.kind = Kind::Unchanged})) {
         return true;
     }
     if (const EndClass source_end = end_class(source_text, source_reader.tokens()),
@@ -405,6 +394,12 @@ bool find_warnings(const TranslationRow& row, std::size_t others, RowWarnings* f
     if (const int control = new_control(target_text, row.Source);
         control >= 0 && add({.kind = Kind::Control, .control = static_cast<char32_t>(control)})) {
         return true;
+    }
+    if (find_variant_warnings(row.Source, row.Target, found)) {
+        any = true;
+        if (found == nullptr) {
+            return true;
+        }
     }
     if (others > 0) {
         add({.kind = Kind::Inconsistent, .others = others});
@@ -532,6 +527,12 @@ std::string_view warning_code(RowWarning::Kind kind) {
         return "caps";
     case Kind::Control:
         return "control";
+    case Kind::VariantEmpty:
+        return "variant-empty";
+    case Kind::VariantUnchanged:
+        return "variant-unchanged";
+    case Kind::VariantsSame:
+        return "variants-same";
     case Kind::Inconsistent:
         return "inconsistent";
     }
@@ -560,11 +561,38 @@ std::string warning_line(const RowWarning& warning) {
         return "překlad začíná malým písmenem, originál velkým";
     case Kind::Control:
         return control_line(warning);
+    case Kind::VariantEmpty:
+        return "varianta „" + warning.labels.at(0) + "“ je prázdná";
+    case Kind::VariantUnchanged:
+        return "varianta „" + warning.labels.at(0) + "“ je stejná jako originál";
+    case Kind::VariantsSame:
+        return "varianty „" + warning.labels.at(0) + "“ a „" + warning.labels.at(1) +
+               "“ jsou v překladu stejné";
     case Kind::Inconsistent:
         return "stejný originál je jinde přeložen jinak (" + std::to_string(warning.others) +
                "\u00D7)";
     }
     return {};
+}
+
+std::string_view checked_reading(std::string_view text, std::span<const MarkupSpan> tokens,
+                                 std::string& room) {
+    if (tokens.empty()) {
+        return trimmed(text);
+    }
+    room.clear();
+    std::size_t from = 0;
+    for (const MarkupSpan& token : tokens) {
+        room.append(text.substr(from, token.pos - from));
+        room += TOKEN_PLACE;
+        from = token.pos + token.size;
+    }
+    room.append(text.substr(from));
+    return trimmed(room);
+}
+
+bool reads_unchanged(std::string_view source, std::string_view target) {
+    return target == source && has_lower_case_words(source);
 }
 
 RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translated_differently) {

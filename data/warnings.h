@@ -38,14 +38,17 @@ std::string_view end_class_text(EndClass end);
 struct RowWarning {
     // In the order a row lists them.
     enum class Kind : std::uint8_t {
-        Empty,        // no translation, where the original has a letter; the row's only warning
-        Unchanged,    // the translation is the original, which has lower-case words
-        End,          // the two end in different classes
-        DoubleSpace,  // two spaces in a row that the original does not have
-        Numbers,      // the numbers differ, compared by their digits ("1 000" is "1000")
-        Caps,         // the original starts with a capital, the translation with a small letter
-        Control,      // the translation holds a control character that the original does not
-        Inconsistent, // other rows translate the same original differently
+        Empty,            // no translation, where the original has a letter; the row's only warning
+        Unchanged,        // the translation is the original, which has lower-case words
+        End,              // the two end in different classes
+        DoubleSpace,      // two spaces in a row that the original does not have
+        Numbers,          // the numbers differ, compared by their digits ("1 000" is "1000")
+        Caps,             // the original starts with a capital, the translation with a small letter
+        Control,          // the translation holds a control character that the original does not
+        VariantEmpty,     // a variant of the translation is empty (data/variants)
+        VariantUnchanged, // a variant of the translation is its original's
+        VariantsSame,     // two variants that differ in the original are one in the translation
+        Inconsistent,     // other rows translate the same original differently
     };
 
     Kind kind;
@@ -55,13 +58,15 @@ struct RowWarning {
     std::vector<std::string> extra = {};   // Numbers: the translation's own, in its order
     char32_t control = 0;                  // Control: the translation's first such character
     std::size_t others = 0;                // Inconsistent: how many other rows
+    std::vector<std::string> labels = {};  // Variant…: the variants' labels (data/variants)
 
     bool operator==(const RowWarning&) const = default;
 };
 
 using RowWarnings = std::vector<RowWarning>;
 
-// "empty", "unchanged", "end", "double-space", "numbers", "caps", "control" or "inconsistent".
+// "empty", "unchanged", "end", "double-space", "numbers", "caps", "control", "variant-empty",
+// "variant-unchanged", "variants-same" or "inconsistent".
 std::string_view warning_code(RowWarning::Kind kind);
 
 // "U+0009": how the warnings name a character.
@@ -78,6 +83,16 @@ RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translate
 // Whether the row has a warning, as row_warnings would find: without building any, for a count
 // or a search over many rows.
 bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently);
+
+struct MarkupSpan;
+
+// A text as every check reads it (see above), its tokens given: a view into the text, or into
+// room when it has tokens.
+std::string_view checked_reading(std::string_view text, std::span<const MarkupSpan> tokens,
+                                 std::string& room);
+
+// The Unchanged rule, on an original and a translation read as the checks read them.
+bool reads_unchanged(std::string_view source, std::string_view target);
 
 // The rows grouped by original, for the Inconsistent warning: built once over the rows, then
 // told of every change of a row's translation. Two rows have the same original when their

@@ -23,6 +23,7 @@
 #include "ui/spell_check_box.h"
 #include "ui/status_bar.h"
 #include "ui/user_file_notice.h"
+#include "ui/variants_pane.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -80,7 +81,10 @@ const QString KEYS_TEXT =
                    "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
                    "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
                    "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
-                   "F1 – tento přehled klávesových zkratek");
+                   "F1 – tento přehled klávesových zkratek\n"
+                   "\n"
+                   "V okně „Upravit překlad“ ukazuje pod překladem „Varianty:“ každou větu, "
+                   "kterou hra z podmínek řádku sestaví.");
 const QString ERROR_TITLE = QStringLiteral("Chyba");
 const QString NOTICE_TITLE = QStringLiteral("Upozornění");
 const QString HELP_TITLE = QStringLiteral("Nápověda");
@@ -550,6 +554,7 @@ void TranslationTool::on_edit_key() {
 EditDialog* TranslationTool::edit_translation_dialog(std::size_t position,
                                                      const TranslationRow& row) {
     auto* dialog = new EditDialog(position, row, this);
+    dialog->add_pane(new VariantsPane(dialog));
     connect(dialog, &EditDialog::translation_saved, this, &TranslationTool::update_translation);
     connect(dialog, &EditDialog::translation_checked, this,
             [this, dialog](std::size_t checked_row, const std::string& text) {

@@ -26,6 +26,7 @@ int stats_command(Args args);    // stats TABLE.csv [OVERLAY_FILE] [REVIEW_FILE]
 int export_command(Args args);   // export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]
 // replace [--case] [--words] TABLE.csv OVERLAY_FILE FIND REPLACEMENT
 int replace_command(Args args);
+int variants_command(Args args); // variants TABLE.csv [OVERLAY_FILE] KEY
 
 // Shared by the commands: a word of the command line as a path, and the table it names (or
 // nothing, once the failure was told on stderr).

@@ -10,6 +10,7 @@
 #include "data/spell_check.h"
 #include "data/text.h"
 #include "data/user_overlay.h"
+#include "data/variants.h"
 #include "data/warnings.h"
 #include "json.h"
 #include "resources/czech_dictionary.h"
@@ -21,6 +22,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <set>
 #include <string>
 #include <string_view>
@@ -210,12 +212,45 @@ void append_warnings(std::string& out, std::string_view key, const RowWarnings& 
             out += ", ";
             out += std::to_string(warning.others);
             break;
+        case RowWarning::Kind::VariantEmpty:
+        case RowWarning::Kind::VariantUnchanged:
+        case RowWarning::Kind::VariantsSame:
+            for (const std::string& label : warning.labels) {
+                out += ", ";
+                append_json_string(out, label);
+            }
+            break;
         default:
             break;
         }
         out += ']';
     }
     out += "]}\n";
+}
+
+void append_variant_text(std::string& out, const std::optional<std::vector<std::string>>& texts,
+                         std::size_t variant) {
+    if (texts) {
+        append_json_string(out, (*texts)[variant]);
+    } else {
+        out += "null";
+    }
+}
+
+void append_variant(std::string& out, const RowVariants& variants, std::size_t variant) {
+    out += "{\"Tests\": [";
+    for (std::size_t test = 0; test < variants.tests.size(); ++test) {
+        out += test == 0 ? "[" : ", [";
+        append_json_string(out, variants.tests[test]);
+        out += test_value(variant, variants.tests.size(), test) ? ", true]" : ", false]";
+    }
+    out += "], \"Label\": ";
+    append_json_string(out, variants.labels[variant]);
+    out += ", \"Source\": ";
+    append_variant_text(out, variants.source, variant);
+    out += ", \"Target\": ";
+    append_variant_text(out, variants.target, variant);
+    out += "}\n";
 }
 
 } // namespace
@@ -379,6 +414,38 @@ int warnings_command(Args args) {
         }
     }
     return out.nothing_yet() ? 0 : 3;
+}
+
+int variants_command(Args args) {
+    if (args.size() != 2 && args.size() != 3) {
+        return usage("variants TABLE.csv [OVERLAY_FILE] KEY");
+    }
+    std::optional<Rows> rows = load_table(args[0]);
+    if (!rows) {
+        return 1;
+    }
+    if (args.size() == 3 && !apply_overlay_file(*rows, args[1])) {
+        return 1;
+    }
+    const std::string_view key = args.back();
+    const auto found = std::ranges::find(std::views::reverse(*rows), key,
+                                         [](const TranslationRow& row) { return row.Key.view(); });
+    if (found == std::views::reverse(*rows).end()) {
+        std::cerr << "no row has the key " << key << "\n";
+        return 1;
+    }
+    const RowVariants variants = row_variants(found->Source, found->Target);
+    if (variants.too_many()) {
+        std::cerr << "too many tests (" << variants.tests.size() << "): at most "
+                  << MAX_VARIANT_TESTS << " are expanded\n";
+        return 1;
+    }
+    Output out;
+    for (std::size_t variant = 0; variant < variants.labels.size(); ++variant) {
+        append_variant(out.text(), variants, variant);
+        out.record_done();
+    }
+    return 0;
 }
 
 } // namespace quorvane::headless

@@ -743,7 +743,10 @@ TEST_F(ReviewTest, F1ListsTheKeysAndTheHelpButtonNamesIt) {
               "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
               "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
               "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
-              "F1 – tento přehled klávesových zkratek");
+              "F1 – tento přehled klávesových zkratek\n"
+              "\n"
+              "V okně „Upravit překlad“ ukazuje pod překladem „Varianty:“ každou větu, kterou "
+              "hra z podmínek řádku sestaví.");
     press("Nápověda");
     ASSERT_EQ(boxes.shown.size(), 3U);
     EXPECT_EQ(boxes.shown[2].title, "Nápověda");
