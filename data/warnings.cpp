@@ -381,6 +381,26 @@ bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_d
     return find_warnings(row, others_translated_differently, nullptr);
 }
 
+// Each stretch between markup tokens is read as the warning reads the text, where a token ends
+// every run.
+std::vector<TextNumber> text_numbers(std::string_view text) {
+    std::vector<TextNumber> numbers;
+    std::size_t from = 0;
+    const auto read_stretch = [&](std::size_t end) {
+        const std::string_view stretch = text.substr(from, end - from);
+        for (const std::string_view run : digit_runs(stretch)) {
+            numbers.push_back(
+                {static_cast<std::size_t>(run.data() - text.data()), run.size(), std::string(run)});
+        }
+    };
+    for (const MarkupSpan& token : markup_token_spans(text)) {
+        read_stretch(token.pos);
+        from = token.pos + token.size;
+    }
+    read_stretch(text.size());
+    return numbers;
+}
+
 OriginalGroups::OriginalGroups(const Rows& rows)
     : group_of_(rows.size(), ALONE), entry_of_(rows.size(), nullptr) {
     FirstRows first_rows(rows.size());

@@ -70,6 +70,19 @@ RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translate
 // or a search over many rows.
 bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently);
 
+// A number of a text as the Numbers warning reads it, and where it lies in the text, in bytes.
+struct TextNumber {
+    std::size_t pos;
+    std::size_t size;
+    std::string value; // what the warning compares
+
+    bool operator==(const TextNumber&) const = default;
+};
+
+// The numbers of a text in text order, read as the Numbers warning reads them: for whoever must
+// agree with that warning on what the numbers of a text are.
+std::vector<TextNumber> text_numbers(std::string_view text);
+
 // The rows grouped by original, for the Inconsistent warning: built once over the rows, then
 // told of every change of a row's translation. Two rows have the same original when their
 // Sources read the same as the checks read them (tokens removed, trimmed, then byte for byte:
