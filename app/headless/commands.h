@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/translation_row.h"
+#include "data/working_state.h"
 
 #include <filesystem>
 #include <optional>
@@ -23,10 +24,15 @@ int stats_command(Args args);    // stats TABLE.csv [OVERLAY_FILE] [REVIEW_FILE]
 int export_command(Args args);   // export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]
 // replace [--case] [--words] TABLE.csv OVERLAY_FILE FIND REPLACEMENT
 int replace_command(Args args);
+// similar TABLE.csv [OVERLAY_FILE [REVIEW_FILE]] KEY
+int similar_command(Args args);
 
 // Shared by the commands: a word of the command line as a path, and the table it names (or
 // nothing, once the failure was told on stderr).
 std::filesystem::path path_of(std::string_view word);
 std::optional<Rows> load_table(std::string_view file);
+// Whether the overlay and the review file laid over the state were readable, as the window
+// would use them; tells on stderr why not.
+bool files_readable(const WorkingState& state);
 
 } // namespace quorvane::headless

@@ -21,6 +21,7 @@ constexpr std::string_view USAGE =
     "       quorvane-headless export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]\n"
     "       quorvane-headless replace [--case] [--words] TABLE.csv OVERLAY_FILE FIND "
     "REPLACEMENT\n"
+    "       quorvane-headless similar TABLE.csv [OVERLAY_FILE [REVIEW_FILE]] KEY\n"
     "       quorvane-headless --version\n";
 
 struct Command {
@@ -38,6 +39,7 @@ constexpr Command COMMANDS[] = {
     {"stats", quorvane::headless::stats_command},
     {"export", quorvane::headless::export_command},
     {"replace", quorvane::headless::replace_command},
+    {"similar", quorvane::headless::similar_command},
 };
 
 } // namespace

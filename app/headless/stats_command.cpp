@@ -20,6 +20,8 @@ std::string utf8_of(const std::filesystem::path& path) {
     return {text.begin(), text.end()};
 }
 
+} // namespace
+
 // A file the window would set aside fails here, except an overlay that reads but gives the rows
 // nothing: `check` and `spell` take that as none too.
 bool files_readable(const WorkingState& state) {
@@ -37,8 +39,6 @@ bool files_readable(const WorkingState& state) {
     }
     return true;
 }
-
-} // namespace
 
 int stats_command(Args args) {
     if (args.empty() || args.size() > 3) {
