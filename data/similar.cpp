@@ -10,6 +10,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 namespace quorvane {
 
@@ -154,25 +155,74 @@ std::string_view merge_original(std::string_view source) {
     return trimmed(source.substr(after_id_prefix(source, markup_token_spans(source))));
 }
 
-SimilarIndex::SimilarIndex(const Rows& rows) : token_counts_(rows.size()) {
-    TokenReader reader;
-    // Each row's distinct tokens, in turn, until the postings are laid out.
-    std::vector<std::uint32_t> row_ids;
-    std::vector<std::uint32_t> row_begin;
-    row_begin.reserve(rows.size() + 1);
-    std::vector<std::uint32_t> counts;
-    std::vector<std::uint32_t> distinct;
+void SimilarIndex::Lists::add(const std::vector<std::uint32_t>& ascending) {
+    begin_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    std::uint32_t last = 0;
+    for (const std::uint32_t number : ascending) {
+        std::uint32_t delta = number - last;
+        last = number;
+        while (delta >= 0x80) {
+            bytes_.push_back(static_cast<std::uint8_t>(delta | 0x80));
+            delta >>= 7;
+        }
+        bytes_.push_back(static_cast<std::uint8_t>(delta));
+    }
+}
+
+template <typename Visit> void SimilarIndex::Lists::for_each(std::size_t list, Visit visit) const {
+    const std::size_t end = list + 1 < begin_.size() ? begin_[list + 1] : bytes_.size();
+    std::uint32_t number = 0;
+    for (std::size_t at = begin_[list]; at < end;) {
+        std::uint32_t delta = 0;
+        for (int shift = 0;; shift += 7) {
+            const std::uint8_t byte = bytes_[at++];
+            delta |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) {
+                break;
+            }
+        }
+        number += delta;
+        visit(number);
+    }
+}
+
+std::size_t SimilarIndex::Lists::memory_bytes() const {
+    return begin_.capacity() * sizeof(std::uint32_t) + bytes_.capacity();
+}
+
+void SimilarIndex::Lists::shrink() {
+    begin_.shrink_to_fit();
+    bytes_.shrink_to_fit();
+}
+
+SimilarIndex::SimilarIndex(const Rows& rows) : rows_(rows.size()) {
+    // Each original once, by its text: the views into the rows serve only while building.
+    std::unordered_map<std::string_view, std::uint32_t> original_of;
+    std::vector<std::vector<std::uint32_t>> rows_of;
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        row_begin.push_back(static_cast<std::uint32_t>(row_ids.size()));
-        const std::vector<SimilarToken>& tokens = reader.read(rows[row].Source.view());
-        token_counts_[row] = static_cast<std::uint16_t>(
-            std::min<std::size_t>(tokens.size(), std::numeric_limits<std::uint16_t>::max()));
+        const auto [found, added] = original_of.try_emplace(
+            merge_original(rows[row].Source.view()), static_cast<std::uint32_t>(rows_of.size()));
+        if (added) {
+            rows_of.emplace_back();
+        }
+        rows_of[found->second].push_back(static_cast<std::uint32_t>(row));
+    }
+    original_of = {};
+    std::vector<std::vector<std::uint32_t>> originals_of;
+    TokenReader reader;
+    std::vector<std::uint32_t> distinct;
+    token_count_.reserve(rows_of.size());
+    for (std::size_t original = 0; original < rows_of.size(); ++original) {
+        const std::vector<SimilarToken>& tokens =
+            reader.read(rows[rows_of[original].front()].Source.view());
+        token_count_.push_back(static_cast<std::uint16_t>(
+            std::min<std::size_t>(tokens.size(), std::numeric_limits<std::uint16_t>::max())));
         distinct.clear();
         for (const SimilarToken& token : tokens) {
-            auto [found, added] =
-                ids_.try_emplace(token.text, static_cast<std::uint32_t>(counts.size()));
+            const auto [found, added] =
+                ids_.try_emplace(token.text, static_cast<std::uint32_t>(originals_of.size()));
             if (added) {
-                counts.push_back(0);
+                originals_of.emplace_back();
             }
             distinct.push_back(found->second);
         }
@@ -180,33 +230,26 @@ SimilarIndex::SimilarIndex(const Rows& rows) : token_counts_(rows.size()) {
         const auto [end, last] = std::ranges::unique(distinct);
         distinct.erase(end, last);
         for (const std::uint32_t id : distinct) {
-            ++counts[id];
-            row_ids.push_back(id);
+            originals_of[id].push_back(static_cast<std::uint32_t>(original));
         }
+        rows_of_original_.add(rows_of[original]);
+        rows_of[original] = {};
     }
-    row_begin.push_back(static_cast<std::uint32_t>(row_ids.size()));
-    posting_begin_.resize(counts.size() + 1);
-    for (std::size_t id = 0; id < counts.size(); ++id) {
-        posting_begin_[id + 1] = posting_begin_[id] + counts[id];
+    for (const std::vector<std::uint32_t>& list : originals_of) {
+        originals_of_token_.add(list);
     }
-    postings_.resize(row_ids.size());
-    std::vector<std::uint32_t> fill(posting_begin_.begin(), posting_begin_.end() - 1);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        for (std::uint32_t i = row_begin[row]; i < row_begin[row + 1]; ++i) {
-            postings_[fill[row_ids[i]]++] = static_cast<std::uint32_t>(row);
-        }
-    }
+    rows_of_original_.shrink();
+    originals_of_token_.shrink();
 }
 
 std::uint32_t SimilarIndex::token_id(std::string_view token) const {
-    const auto found = ids_.find(std::string(token));
+    const auto found = ids_.find(token);
     return found == ids_.end() ? NO_TOKEN : found->second;
 }
 
 std::size_t SimilarIndex::memory_bytes() const {
-    std::size_t bytes = posting_begin_.capacity() * sizeof(std::uint32_t) +
-                        postings_.capacity() * sizeof(std::uint32_t) +
-                        token_counts_.capacity() * sizeof(std::uint16_t) +
+    std::size_t bytes = originals_of_token_.memory_bytes() + rows_of_original_.memory_bytes() +
+                        token_count_.capacity() * sizeof(std::uint16_t) +
                         ids_.bucket_count() * sizeof(void*);
     for (const auto& [text, id] : ids_) {
         bytes += sizeof(std::pair<const std::string, std::uint32_t>) + 2 * sizeof(void*) +
@@ -217,7 +260,7 @@ std::size_t SimilarIndex::memory_bytes() const {
 
 std::vector<SimilarMatch> SimilarIndex::matches(const Rows& rows, const std::vector<bool>& checked,
                                                 std::size_t row, std::size_t limit) const {
-    if (row >= rows.size() || rows.size() != token_counts_.size() || limit == 0) {
+    if (row >= rows.size() || rows.size() != rows_ || limit == 0) {
         return {};
     }
     TokenReader reader;
@@ -235,7 +278,7 @@ std::vector<SimilarMatch> SimilarIndex::matches(const Rows& rows, const std::vec
     // have, and scores at most that share of the longer one: a bound before the full distance.
     std::vector<std::uint32_t> kinds = ids;
     std::ranges::sort(kinds);
-    std::vector<std::uint16_t> shared(rows.size());
+    std::vector<std::uint16_t> shared(token_count_.size());
     std::vector<std::uint32_t> touched;
     for (std::size_t i = 0; i < kinds.size();) {
         std::size_t j = i;
@@ -244,35 +287,28 @@ std::vector<SimilarMatch> SimilarIndex::matches(const Rows& rows, const std::vec
         }
         if (kinds[i] != NO_TOKEN) {
             const auto weight = static_cast<std::uint32_t>(j - i);
-            for (std::uint32_t p = posting_begin_[kinds[i]]; p < posting_begin_[kinds[i] + 1];
-                 ++p) {
-                std::uint16_t& count = shared[postings_[p]];
+            originals_of_token_.for_each(kinds[i], [&](std::uint32_t original) {
+                std::uint16_t& count = shared[original];
                 if (count == 0) {
-                    touched.push_back(postings_[p]);
+                    touched.push_back(original);
                 }
                 count = static_cast<std::uint16_t>(std::min<std::uint32_t>(count + weight, 0xFFFF));
-            }
+            });
         }
         i = j;
     }
     std::array<std::vector<std::uint32_t>, 101> by_bound;
-    for (const std::uint32_t other : touched) {
-        if (other == row) {
-            continue;
-        }
-        const std::size_t m = token_counts_[other];
-        const std::size_t common = std::min<std::size_t>({shared[other], n, m});
+    for (const std::uint32_t original : touched) {
+        const std::size_t m = token_count_[original];
+        const std::size_t common = std::min<std::size_t>({shared[original], n, m});
         const int bound = static_cast<int>(100 * common / std::max(n, m));
         if (bound >= MIN_SIMILAR_SCORE) {
-            by_bound[static_cast<std::size_t>(bound)].push_back(other);
+            by_bound[static_cast<std::size_t>(bound)].push_back(original);
         }
     }
 
     std::vector<SimilarMatch> found;
-    std::map<std::pair<std::string_view, std::string_view>, std::size_t> group_of;
-    std::vector<int> best_scores; // the best score of each group, to know when to stop
-    std::vector<std::uint32_t> other_ids;
-    TokenReader other_reader;
+    std::vector<int> best_scores;
     const auto floor_score = [&]() {
         if (found.size() < limit) {
             return MIN_SIMILAR_SCORE;
@@ -285,45 +321,49 @@ std::vector<SimilarMatch> SimilarIndex::matches(const Rows& rows, const std::vec
                                  std::greater<>());
         return best_scores[limit - 1];
     };
+    std::vector<std::uint32_t> other_ids;
+    TokenReader other_reader;
+    std::unordered_map<std::string_view, std::size_t> match_of; // translation → its match
     for (int bound = 100; bound >= MIN_SIMILAR_SCORE; --bound) {
-        std::vector<std::uint32_t>& bucket = by_bound[static_cast<std::size_t>(bound)];
+        const std::vector<std::uint32_t>& bucket = by_bound[static_cast<std::size_t>(bound)];
+        // Originals bound no higher than the fifth match's score can still tie with it.
         if (bucket.empty()) {
             continue;
         }
-        // Rows that bound no higher than the fifth match's score can still tie with it.
-        const int floor = floor_score();
-        if (bound < floor) {
+        if (bound < floor_score()) {
             break;
         }
-        std::ranges::sort(bucket);
-        for (const std::uint32_t other : bucket) {
-            const std::string_view translation = trimmed(rows[other].Target.view());
-            if (translation.empty()) {
-                continue;
-            }
-            const std::vector<SimilarToken>& other_tokens =
-                other_reader.read(rows[other].Source.view());
-            other_ids.clear();
-            for (const SimilarToken& token : other_tokens) {
-                other_ids.push_back(token_id(token.text));
-            }
-            const std::size_t m = other_ids.size();
-            const std::size_t distance =
-                token_distance(ids, other_ids, distance_limit(n, m, MIN_SIMILAR_SCORE));
-            const int score = score_of(n, m, distance);
-            if (score < MIN_SIMILAR_SCORE) {
-                continue;
-            }
-            const auto key = std::pair(merge_original(rows[other].Source.view()), translation);
-            const auto [group, added] = group_of.try_emplace(key, found.size());
-            if (added) {
-                found.push_back({other, score, 1, checked[other]});
-                continue;
-            }
-            SimilarMatch& match = found[group->second];
-            ++match.count;
-            match.row = std::min<std::size_t>(match.row, other);
-            match.checked = match.checked || checked[other];
+        for (const std::uint32_t original : bucket) {
+            int score = -1;
+            match_of.clear();
+            rows_of_original_.for_each(original, [&](std::uint32_t other) {
+                const std::string_view translation = trimmed(rows[other].Target.view());
+                if (other == row || translation.empty() || score == 0) {
+                    return;
+                }
+                if (score < 0) {
+                    other_ids.clear();
+                    for (const SimilarToken& token : other_reader.read(rows[other].Source.view())) {
+                        other_ids.push_back(token_id(token.text));
+                    }
+                    const std::size_t m = other_ids.size();
+                    score = score_of(
+                        n, m,
+                        token_distance(ids, other_ids, distance_limit(n, m, MIN_SIMILAR_SCORE)));
+                    if (score < MIN_SIMILAR_SCORE) {
+                        score = 0;
+                        return;
+                    }
+                }
+                const auto [group, added] = match_of.try_emplace(translation, found.size());
+                if (added) {
+                    found.push_back({other, score, 1, checked[other]});
+                    return;
+                }
+                SimilarMatch& match = found[group->second];
+                ++match.count;
+                match.checked = match.checked || checked[other];
+            });
         }
     }
     std::ranges::sort(found, [](const SimilarMatch& a, const SimilarMatch& b) {

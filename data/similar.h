@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,15 +52,17 @@ struct SimilarMatch {
     bool operator==(const SimilarMatch&) const = default;
 };
 
-// The rows of each token, over the originals, which never change: the translations and marks
-// are read when asked, so the index follows every change of the rows without being told. It
-// holds row numbers only; a candidate's tokens are read again from its original.
+// The originals of each token, over the originals, which never change: the translations and
+// marks are read when asked, so the index follows every change of the rows without being told.
+// Rows that read the same original (merge_original) are one entry, whose tokens are read once
+// for all of them; the index holds numbers only (of tokens, originals and rows, the ascending
+// lists as deltas of a few bytes) and reads a candidate's tokens again from its first row.
 class SimilarIndex {
 public:
     SimilarIndex() = default;
     explicit SimilarIndex(const Rows& rows);
 
-    std::size_t size() const { return token_counts_.size(); }
+    std::size_t size() const { return rows_; }
 
     // The matches of the row, at most limit, best first: by score, checked before unchecked,
     // then by their first row. rows and checked are the rows built over as they are now.
@@ -71,12 +74,35 @@ public:
 
 private:
     static constexpr std::uint32_t NO_TOKEN = UINT32_MAX;
+
+    // Ascending numbers, each list as the deltas from the one before, 7 bits a byte.
+    class Lists {
+    public:
+        void add(const std::vector<std::uint32_t>& ascending);
+        std::size_t size() const { return begin_.size(); }
+        template <typename Visit> void for_each(std::size_t list, Visit visit) const;
+        std::size_t memory_bytes() const;
+        void shrink();
+
+    private:
+        std::vector<std::uint32_t> begin_; // per list, where its bytes start
+        std::vector<std::uint8_t> bytes_;
+    };
+
     std::uint32_t token_id(std::string_view token) const;
 
-    std::unordered_map<std::string, std::uint32_t> ids_;
-    std::vector<std::uint32_t> posting_begin_; // per token id, one more at the end
-    std::vector<std::uint32_t> postings_;      // the rows of each token in turn, ascending
-    std::vector<std::uint16_t> token_counts_;  // per row, capped
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+
+    std::size_t rows_ = 0;
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> ids_;
+    Lists originals_of_token_;               // per token id
+    Lists rows_of_original_;                 // per original, its first row first
+    std::vector<std::uint16_t> token_count_; // per original, capped
 };
 
 // How a word diff reads the match's original against the current one.

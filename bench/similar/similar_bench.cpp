@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <map>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -18,6 +19,8 @@ namespace {
 using quorvane::Rows;
 
 constexpr std::size_t SAMPLE = 64;
+constexpr std::size_t LONG_EVERY = 1000;
+constexpr std::size_t LONG_WORDS = 200;
 
 struct Table {
     std::size_t bytes = 0;
@@ -32,6 +35,17 @@ const Table& table_of(std::size_t times_real) {
             quorvane::bench::generated_table(quorvane::bench::REAL_TABLE_BYTES * times_real);
         found->second.bytes = text.size();
         found->second.rows = quorvane::read_base_table(text);
+        // The real table's longest originals run to a few hundred words; the generated one's
+        // to a line, so every thousandth row gets one of 200 words, each different.
+        Rows& rows = found->second.rows;
+        for (std::size_t row = 0; row < rows.size(); row += LONG_EVERY) {
+            std::string source;
+            for (std::size_t i = 0; i < LONG_WORDS; i += 10) {
+                source += rows[(row + i) % rows.size()].Source.str() + " ";
+            }
+            found->second.bytes += source.size() - rows[row].Source.size();
+            rows[row].Source = source + std::to_string(row);
+        }
     }
     return found->second;
 }
