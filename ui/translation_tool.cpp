@@ -19,6 +19,7 @@
 #include "ui/row_model.h"
 #include "ui/row_view.h"
 #include "ui/search_loop.h"
+#include "ui/similar_pane.h"
 #include "ui/spell_check_box.h"
 #include "ui/status_bar.h"
 #include "ui/user_file_notice.h"
@@ -43,6 +44,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -79,6 +81,7 @@ const QString KEYS_TEXT =
                    "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
                    "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
                    "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
+                   "Ctrl+1 … Ctrl+5 – v okně „Upravit překlad“ převzít překlad podobného řádku\n"
                    "F1 – tento přehled klávesových zkratek");
 const QString ERROR_TITLE = QStringLiteral("Chyba");
 const QString NOTICE_TITLE = QStringLiteral("Upozornění");
@@ -181,6 +184,7 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
     apply_user_overlay();
     state.add_observer(*this);
     row_status.emplace(state, Warnings::On);
+    similar_index = SimilarIndex(state.base_rows());
     search_text.clear();
     search_pos = 0;
     _create_widgets();
@@ -514,11 +518,19 @@ void TranslationTool::on_edit_key() {
 EditDialog* TranslationTool::edit_translation_dialog(std::size_t position,
                                                      const TranslationRow& row) {
     auto* dialog = new EditDialog(position, row, this);
-    connect(dialog, &EditDialog::translation_saved, this, &TranslationTool::update_translation);
+    connect(dialog, &EditDialog::translation_saved, this,
+            [this, dialog](std::size_t saved_row, const std::string& text) {
+                save_translation(saved_row, text, same_original_rows(*dialog, saved_row));
+            });
     connect(dialog, &EditDialog::translation_checked, this,
             [this, dialog](std::size_t checked_row, const std::string& text) {
                 save_checked_and_show_next(*dialog, checked_row, text);
             });
+    dialog->add_pane(new SimilarPane(state, similar_index));
+    dialog->offer_same_original([this](std::size_t shown) {
+        const std::size_t sharing = row_status->rows_sharing_original(shown).size();
+        return sharing == 0 ? 0 : sharing - 1;
+    });
     check_spelling_in(*dialog);
     dialog->show();
     return dialog;
@@ -789,14 +801,21 @@ TranslationTool::next_shown_row(bool backwards,
     return find_shown_row(filter_model->shown(), get_selected_index(), backwards, wanted);
 }
 
-std::optional<std::size_t> TranslationTool::check_and_select_next(std::size_t row,
-                                                                  std::optional<RowText> text) {
+std::optional<std::size_t>
+TranslationTool::check_and_select_next(std::size_t row, std::optional<RowText> text,
+                                       std::span<const std::size_t> also) {
     select_found_row(row);
     // Asked before the change: a row that the change hides from the table must not move the
     // start of the walk.
-    const auto next = next_shown_row(
-        false, [this, row](std::size_t other) { return other != row && !state.is_checked(other); });
-    state.change({{row, std::move(text), true}});
+    const auto next = next_shown_row(false, [this, row, also](std::size_t other) {
+        return other != row && !state.is_checked(other) &&
+               std::ranges::find(also, other) == also.end();
+    });
+    RowChange change = {{row, text, true}};
+    for (const std::size_t other : also) {
+        change.push_back({other, text, true});
+    }
+    state.change(change);
     if (next) {
         select_found_row(*next);
     }
@@ -821,9 +840,33 @@ void TranslationTool::on_toggle_checked() {
     }
 }
 
+std::vector<std::size_t> TranslationTool::same_original_rows(const EditDialog& dialog,
+                                                             std::size_t row) const {
+    std::vector<std::size_t> others;
+    if (dialog.saves_to_same_original()) {
+        for (const std::uint32_t other : row_status->rows_sharing_original(row)) {
+            if (other != row) {
+                others.push_back(other);
+            }
+        }
+    }
+    return others;
+}
+
+void TranslationTool::save_translation(std::size_t row, const std::string& text,
+                                       std::span<const std::size_t> also) {
+    const RowText shared(text); // one text for every row it goes into
+    RowChange change = {{row, shared}};
+    for (const std::size_t other : also) {
+        change.push_back({other, shared});
+    }
+    state.change(change);
+}
+
 void TranslationTool::save_checked_and_show_next(EditDialog& dialog, std::size_t row,
                                                  const std::string& text) {
-    if (const auto next = check_and_select_next(row, RowText(text))) {
+    const std::vector<std::size_t> also = same_original_rows(dialog, row);
+    if (const auto next = check_and_select_next(row, RowText(text), also)) {
         dialog.show_row(*next, rows[*next]);
         return;
     }

@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "ui/similar_pane.h"
+
+#include "data/text.h"
+
+#include <QGridLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QShortcut>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+namespace {
+
+QString from_utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One line of the pane for a text that may hold line breaks.
+QString html_of(std::string_view text) {
+    QString html = from_utf8(text).toHtmlEscaped();
+    html.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    html.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return html;
+}
+
+// What the match has more stands out; what it lacks is struck through in its place.
+QString diff_html(const std::vector<DiffPart>& parts) {
+    QString html;
+    for (const DiffPart& part : parts) {
+        switch (part.kind) {
+        case DiffPart::Kind::Same:
+            html += html_of(part.text);
+            break;
+        case DiffPart::Kind::Extra:
+            html += QStringLiteral("<span style=\"background-color:#ffe08a\">") +
+                    html_of(part.text) + QStringLiteral("</span>");
+            break;
+        case DiffPart::Kind::Lacking: {
+            // Set apart from the word before it, or from the one after it at the start.
+            const QString struck = QStringLiteral("<s style=\"color:#b00020\">") +
+                                   html_of(part.text) + QStringLiteral("</s>");
+            html += html.isEmpty() ? struck + QLatin1Char(' ') : QLatin1Char(' ') + struck;
+            break;
+        }
+        }
+    }
+    return html;
+}
+
+QString numbers_text(const CarriedNumbers& carried) {
+    QStringList changes;
+    for (const auto& [from, to] : carried.changed) {
+        changes << from_utf8(from) + QStringLiteral(" → ") + from_utf8(to);
+    }
+    return QStringLiteral("Čísla upravena: ") + changes.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+SimilarPane::SimilarPane(WorkingState& state, const SimilarIndex& index, QWidget* parent)
+    : EditPane(parent), state_(state), index_(index) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(new QLabel(QStringLiteral("Podobné řádky:"), this), 0, Qt::AlignLeft);
+    entries_ = new QWidget(this);
+    grid_ = new QGridLayout(entries_);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(8);
+    grid_->setVerticalSpacing(4);
+    grid_->setColumnStretch(2, 1);
+    layout->addWidget(entries_);
+    numbers_ = new QLabel(this);
+    numbers_->hide();
+    layout->addWidget(numbers_);
+    for (std::size_t k = 0; k < SHOWN_MATCHES; ++k) {
+        const int key = Qt::Key_1 + static_cast<int>(k);
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(key)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, k] { take_match(k); });
+    }
+    state_.add_observer(*this);
+}
+
+SimilarPane::~SimilarPane() {
+    state_.remove_observer(*this);
+}
+
+void SimilarPane::show_row(std::size_t row_position, const TranslationRow&) {
+    row_ = row_position;
+    has_row_ = true;
+    numbers_->hide();
+    find_matches();
+}
+
+void SimilarPane::translation_edited(const QString&, int) {}
+
+void SimilarPane::rows_changed(const RowStep&, bool) {
+    if (has_row_) {
+        find_matches();
+    }
+}
+
+void SimilarPane::find_matches() {
+    matches_ = index_.matches(state_.rows(), state_.checked(), row_);
+    show_matches();
+}
+
+void SimilarPane::show_matches() {
+    for (QWidget* widget : entry_widgets_) {
+        delete widget;
+    }
+    entry_widgets_.clear();
+    const auto add = [&](QWidget* widget, int row, int column, Qt::Alignment align) {
+        grid_->addWidget(widget, row, column, align);
+        entry_widgets_.push_back(widget);
+    };
+    if (matches_.empty()) {
+        add(new QLabel(QStringLiteral("Žádný podobný řádek."), entries_), 0, 0,
+            Qt::AlignLeft | Qt::AlignTop);
+        return;
+    }
+    const std::string_view current = state_.rows()[row_].Source.view();
+    for (std::size_t k = 0; k < matches_.size(); ++k) {
+        const SimilarMatch& match = matches_[k];
+        const TranslationRow& found = state_.rows()[match.row];
+        const int line = static_cast<int>(k);
+        auto* key = new QLabel(QStringLiteral("Ctrl+%1").arg(k + 1), entries_);
+        key->setEnabled(false); // a hint, drawn quieter than the texts
+        add(key, line, 0, Qt::AlignLeft | Qt::AlignTop);
+        QString head = QStringLiteral("%1 %").arg(match.score);
+        if (match.checked) {
+            head += QStringLiteral(" <span style=\"color:#1a8f1a\">✓</span>");
+        }
+        if (match.count > 1) {
+            head += QStringLiteral(" (%1×)").arg(match.count);
+        }
+        auto* score = new QLabel(head, entries_);
+        score->setTextFormat(Qt::RichText);
+        add(score, line, 1, Qt::AlignRight | Qt::AlignTop);
+        auto* texts = new QLabel(diff_html(word_diff(current, found.Source.view())) +
+                                     QStringLiteral("<br><b>") +
+                                     html_of(trimmed(found.Target.view())) + QStringLiteral("</b>"),
+                                 entries_);
+        texts->setTextFormat(Qt::RichText);
+        texts->setWordWrap(true);
+        add(texts, line, 2, Qt::AlignLeft | Qt::AlignTop);
+    }
+}
+
+void SimilarPane::take_match(std::size_t k) {
+    if (k >= matches_.size()) {
+        return;
+    }
+    const TranslationRow& found = state_.rows()[matches_[k].row];
+    const CarriedNumbers carried = carry_numbers(found.Source.view(), trimmed(found.Target.view()),
+                                                 state_.rows()[row_].Source.view());
+    numbers_->setVisible(!carried.changed.empty());
+    if (!carried.changed.empty()) {
+        numbers_->setText(numbers_text(carried));
+    }
+    emit replace_translation(from_utf8(carried.text));
+}
+
+QString SimilarPane::shown_text() const {
+    QStringList lines;
+    for (int row = 0; row < grid_->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < grid_->columnCount(); ++column) {
+            if (const QLayoutItem* item = grid_->itemAtPosition(row, column)) {
+                if (const auto* label = qobject_cast<const QLabel*>(item->widget())) {
+                    QTextDocument document;
+                    document.setHtml(label->text());
+                    cells << (label->textFormat() == Qt::RichText ? document.toPlainText()
+                                                                  : label->text());
+                }
+            }
+        }
+        if (!cells.isEmpty()) {
+            lines << cells.join(QStringLiteral(" | "));
+        }
+    }
+    if (numbers_->isVisibleTo(this)) {
+        lines << numbers_->text();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace quorvane
