@@ -405,16 +405,18 @@ std::vector<DiffPart> word_diff(std::string_view current_source, std::string_vie
     std::vector<bool> kept(m, false);
     std::vector<std::vector<std::size_t>> lacking_before(m + 1);
     for (std::size_t i = n, j = m; i > 0 || j > 0;) {
+        // Among equal alignments, a lacking token goes as late as it can, so what the match
+        // has instead comes first.
         if (i > 0 && j > 0 && a[i - 1].text == b[j - 1].text && at(i, j) == at(i - 1, j - 1)) {
             kept[--j] = true;
             --i;
+        } else if (i > 0 && at(i, j) == at(i - 1, j) + 1) {
+            lacking_before[j].push_back(--i);
         } else if (i > 0 && j > 0 && at(i, j) == at(i - 1, j - 1) + 1) {
             lacking_before[j].push_back(--i); // replaced: lacking after the extra one
             --j;
-        } else if (j > 0 && at(i, j) == at(i, j - 1) + 1) {
-            --j;
         } else {
-            lacking_before[j].push_back(--i);
+            --j;
         }
     }
     std::vector<DiffPart> parts;

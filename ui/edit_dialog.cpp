@@ -302,6 +302,7 @@ void EditDialog::add_pane(EditPane* pane) {
         cursor.select(QTextCursor::Document);
         cursor.insertText(text); // one step of the box's undo
         translation->setTextCursor(cursor);
+        translation->setFocus(Qt::OtherFocusReason); // so that Ctrl+Z reaches the box's undo
     });
     connect(pane, &EditPane::insert_translation, this,
             [this](const QString& text) { translation->textCursor().insertText(text); });

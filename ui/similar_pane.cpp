@@ -99,7 +99,12 @@ void SimilarPane::show_row(std::size_t row_position, const TranslationRow&) {
     find_matches();
 }
 
-void SimilarPane::translation_edited(const QString&, int) {}
+// The note on the numbers holds while the box holds the text it speaks of.
+void SimilarPane::translation_edited(const QString& text, int) {
+    if (!taking_ && text != taken_) {
+        numbers_->hide();
+    }
+}
 
 void SimilarPane::rows_changed(const RowStep&, bool) {
     if (has_row_) {
@@ -165,7 +170,10 @@ void SimilarPane::take_match(std::size_t k) {
     if (!carried.changed.empty()) {
         numbers_->setText(numbers_text(carried));
     }
-    emit replace_translation(from_utf8(carried.text));
+    taken_ = from_utf8(carried.text);
+    taking_ = true;
+    emit replace_translation(taken_);
+    taking_ = false;
 }
 
 QString SimilarPane::shown_text() const {

@@ -53,6 +53,8 @@ private:
     QWidget* entries_ = nullptr;
     QGridLayout* grid_ = nullptr;
     QLabel* numbers_ = nullptr;
+    QString taken_;       // the text the last key put into the box
+    bool taking_ = false; // while the box takes it
     std::vector<QWidget*> entry_widgets_;
 };
 

@@ -68,6 +68,7 @@ TEST_F(SimilarRowsTest, CtrlNumberTakesAMatchWithItsNumbersAsOneStepOfTheBoxsUnd
         << pane->shown_text().toStdString();
     press_in_box(dialog, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(dialog->translation_text(), "Kupte lodě") << "one step of the box's undo";
+    EXPECT_FALSE(pane->shown_text().contains(QStringLiteral("Čísla"))) << "gone with the text";
 
     // One number against two: the translation comes as it is, and nothing is said of numbers.
     press_in_box(dialog, Qt::Key_2, Qt::ControlModifier);
@@ -76,6 +77,15 @@ TEST_F(SimilarRowsTest, CtrlNumberTakesAMatchWithItsNumbersAsOneStepOfTheBoxsUnd
     press_in_box(dialog, Qt::Key_3, Qt::ControlModifier);
     EXPECT_EQ(dialog->translation_text(), "Kup 5 lodí") << "no third match";
     press_in_box(dialog, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(dialog->translation_text(), "Kupte lodě");
+
+    // Opened by a double click the dialog holds the focus itself: the key works there too, and
+    // Ctrl+Z then takes it back in the box, not in the table's history.
+    dialog->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->hasFocus(); }));
+    key(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(dialog->translation_text(), "Kup 5 lodě za 250 zlatých");
+    key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(dialog->translation_text(), "Kupte lodě");
 
     // The table's change reaches the open pane: the match's translation as it is now.
