@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -29,10 +30,41 @@ QString html_of(std::string_view text) {
     return html;
 }
 
+// A long original or translation is cut there, so that five of them keep the dialog on screen.
+constexpr qsizetype SHOWN_CHARACTERS = 240;
+const QString CUT = QStringLiteral("…");
+
+std::string_view cut(std::string_view text, qsizetype& room) {
+    const QString whole = from_utf8(text);
+    if (whole.size() <= room) {
+        room -= whole.size();
+        return text;
+    }
+    qsizetype keep = std::max<qsizetype>(room, 0);
+    if (keep > 0 && whole[keep - 1].isHighSurrogate()) {
+        --keep;
+    }
+    const auto bytes = static_cast<std::size_t>(whole.first(keep).toUtf8().size());
+    room = -1;
+    return text.substr(0, bytes);
+}
+
+QString shown_html(std::string_view text) {
+    qsizetype room = SHOWN_CHARACTERS;
+    const std::string_view shown = cut(text, room);
+    return html_of(shown) + (room < 0 ? CUT : QString());
+}
+
 // What the match has more stands out; what it lacks is struck through in its place.
-QString diff_html(const std::vector<DiffPart>& parts) {
+QString diff_html(const std::vector<DiffPart>& whole) {
     QString html;
-    for (const DiffPart& part : parts) {
+    qsizetype room = SHOWN_CHARACTERS;
+    for (const DiffPart& whole_part : whole) {
+        if (room < 0) {
+            html += CUT;
+            break;
+        }
+        const DiffPart part{whole_part.kind, std::string(cut(whole_part.text, room))};
         switch (part.kind) {
         case DiffPart::Kind::Same:
             html += html_of(part.text);
@@ -49,6 +81,9 @@ QString diff_html(const std::vector<DiffPart>& parts) {
             break;
         }
         }
+    }
+    if (room < 0 && !html.endsWith(CUT)) {
+        html += CUT;
     }
     return html;
 }
@@ -149,10 +184,10 @@ void SimilarPane::show_matches() {
         auto* score = new QLabel(head, entries_);
         score->setTextFormat(Qt::RichText);
         add(score, line, 1, Qt::AlignRight | Qt::AlignTop);
-        auto* texts = new QLabel(diff_html(word_diff(current, found.Source.view())) +
-                                     QStringLiteral("<br><b>") +
-                                     html_of(trimmed(found.Target.view())) + QStringLiteral("</b>"),
-                                 entries_);
+        auto* texts = new QLabel(
+            diff_html(word_diff(current, found.Source.view())) + QStringLiteral("<br><b>") +
+                shown_html(trimmed(found.Target.view())) + QStringLiteral("</b>"),
+            entries_);
         texts->setTextFormat(Qt::RichText);
         texts->setWordWrap(true);
         add(texts, line, 2, Qt::AlignLeft | Qt::AlignTop);

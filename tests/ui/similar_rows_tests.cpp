@@ -111,6 +111,26 @@ TEST_F(SimilarRowsTest, APaneWithoutMatchesSaysSoInOneLine) {
     QTest::mouseClick(dialog->cancel_button(), Qt::LeftButton);
 }
 
+TEST_F(SimilarRowsTest, LongMatchesAreCutSoTheDialogStaysOnScreen) {
+    std::string words;
+    for (int i = 0; i < 300; ++i) {
+        words += "word" + std::to_string(i) + " ";
+    }
+    Rows rows;
+    for (int i = 0; i < 6; ++i) {
+        rows.push_back({"k" + std::to_string(i), words + std::to_string(i), "Překlad " + words});
+    }
+    open(rows);
+    QPointer<EditDialog> dialog = edit(0);
+    SimilarPane* pane = pane_of(dialog);
+    ASSERT_EQ(pane->matches().size(), 5U);
+    EXPECT_EQ(pane->shown_text().count(QStringLiteral("…")), 10) << "each original and translation";
+    EXPECT_LT(pane->shown_text().size(), 5 * 2 * 300);
+    press_in_box(dialog, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(dialog->translation_text(), q(rows[1].Target.str()).trimmed()) << "taken whole";
+    QTest::mouseClick(dialog->cancel_button(), Qt::LeftButton);
+}
+
 TEST_F(SimilarRowsTest, SaveIntoEveryRowOfTheOriginalIsOneStep) {
     open(fleet_rows());
     QPointer<EditDialog> dialog = edit(4);
