@@ -152,7 +152,12 @@ int similarity_score(const std::vector<SimilarToken>& a, const std::vector<Simil
 }
 
 std::string_view merge_original(std::string_view source) {
-    return trimmed(source.substr(after_id_prefix(source, markup_token_spans(source))));
+    const std::string_view text = trimmed(source);
+    // Only an original that starts with "{=" is read by the tokenizer: the index reads them all.
+    if (!text.starts_with("{=")) {
+        return text;
+    }
+    return trimmed(text.substr(after_id_prefix(text, markup_token_spans(text))));
 }
 
 void SimilarIndex::Lists::add(const std::vector<std::uint32_t>& ascending) {

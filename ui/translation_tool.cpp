@@ -42,6 +42,7 @@
 #include <QSessionManager>
 #include <QShortcut>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -56,6 +57,19 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int MARGIN = 5;
+
+// A thread that runs one piece of work. QThread::create would wait through std::future, whose
+// once-flag is thread-local storage that links the program to the dynamic loader's own library.
+class WorkThread : public QThread {
+public:
+    explicit WorkThread(std::function<void()> work) : work(std::move(work)) {}
+
+protected:
+    void run() override { work(); }
+
+private:
+    std::function<void()> work;
+};
 constexpr int BUTTON_GAP = 5;
 constexpr int SEARCH_GAP = 15;
 constexpr int SEARCH_ITEM_GAP = 2;
@@ -184,7 +198,9 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
     apply_user_overlay();
     state.add_observer(*this);
     row_status.emplace(state, Warnings::On);
-    similar_index = SimilarIndex(state.base_rows());
+    similar_build =
+        std::make_unique<WorkThread>([this] { similar_index_.emplace(state.base_rows()); });
+    similar_build->start();
     search_text.clear();
     search_pos = 0;
     _create_widgets();
@@ -201,6 +217,7 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
 }
 
 TranslationTool::~TranslationTool() {
+    similar_build->wait();
     // QWidget deletes the children only after this object's members, rows among them, are
     // gone; the view and the model read rows, so they go first.
     delete tree;
@@ -526,7 +543,7 @@ EditDialog* TranslationTool::edit_translation_dialog(std::size_t position,
             [this, dialog](std::size_t checked_row, const std::string& text) {
                 save_checked_and_show_next(*dialog, checked_row, text);
             });
-    dialog->add_pane(new SimilarPane(state, similar_index));
+    dialog->add_pane(new SimilarPane(state, similar_index()));
     dialog->offer_same_original([this](std::size_t shown) {
         const std::size_t sharing = row_status->rows_sharing_original(shown).size();
         return sharing == 0 ? 0 : sharing - 1;
@@ -555,6 +572,11 @@ void TranslationTool::check_spelling_in(EditDialog& dialog) {
     if (dictionary) {
         dialog.check_spelling(dictionary, boxes);
     }
+}
+
+const SimilarIndex& TranslationTool::similar_index() {
+    similar_build->wait(); // long done, but for a dialog opened at once
+    return *similar_index_;
 }
 
 void TranslationTool::on_copy_original() {

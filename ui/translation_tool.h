@@ -19,6 +19,7 @@
 
 class QLineEdit;
 class QMenu;
+class QThread;
 class QSessionManager;
 
 namespace quorvane {
@@ -180,8 +181,11 @@ private:
     FilterModel* filter_model = nullptr;
     std::optional<std::size_t> selected_before_shown_change;
     SearchIndex search_index;
-    // Over the originals, which never change, built once at start for the dialog's similar rows.
-    SimilarIndex similar_index;
+    // Over the originals, which never change, for the dialog's similar rows: built beside the
+    // start on a thread of its own (reading only base_rows), and taken by the first dialog.
+    std::unique_ptr<QThread> similar_build;
+    std::optional<SimilarIndex> similar_index_;
+    const SimilarIndex& similar_index();
     ReplaceDialog* replace_dialog = nullptr; // made at the first Ctrl+H, kept for the run
     // The dictionary and the user's words, loaded when the first dialog opens so that they never
     // slow down the start; shared with the dialogs' spell checks, which may outlive the window's
