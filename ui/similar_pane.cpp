@@ -3,13 +3,15 @@
 
 #include "data/text.h"
 
-#include <QGridLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QShortcut>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -104,13 +106,18 @@ SimilarPane::SimilarPane(WorkingState& state, const SimilarIndex& index, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(new QLabel(QStringLiteral("Podobné řádky:"), this), 0, Qt::AlignLeft);
-    entries_ = new QWidget(this);
-    grid_ = new QGridLayout(entries_);
-    grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setHorizontalSpacing(8);
-    grid_->setVerticalSpacing(4);
-    grid_->setColumnStretch(2, 1);
-    layout->addWidget(entries_);
+    none_ = new QLabel(QStringLiteral("Žádný podobný řádek."), this);
+    layout->addWidget(none_, 0, Qt::AlignLeft);
+    view_ = new QTextBrowser(this);
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setFocusPolicy(Qt::NoFocus);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Drawn on the dialog's own ground, as the labels around it.
+    view_->viewport()->setAutoFillBackground(false);
+    view_->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    view_->document()->setDocumentMargin(0);
+    layout->addWidget(view_);
     numbers_ = new QLabel(this);
     numbers_->hide();
     layout->addWidget(numbers_);
@@ -152,45 +159,65 @@ void SimilarPane::find_matches() {
     show_matches();
 }
 
+QString plain_of(const QString& html) {
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText();
+}
+
+// The entries are one read-only document, which wraps long lines and is as high as it needs,
+// up to a scroll bar: labels in a grid would be laid out for their unwrapped height.
 void SimilarPane::show_matches() {
-    for (QWidget* widget : entry_widgets_) {
-        delete widget;
-    }
-    entry_widgets_.clear();
-    const auto add = [&](QWidget* widget, int row, int column, Qt::Alignment align) {
-        grid_->addWidget(widget, row, column, align);
-        entry_widgets_.push_back(widget);
-    };
+    shown_lines_.clear();
+    none_->setVisible(matches_.empty());
+    view_->setVisible(!matches_.empty());
     if (matches_.empty()) {
-        add(new QLabel(QStringLiteral("Žádný podobný řádek."), entries_), 0, 0,
-            Qt::AlignLeft | Qt::AlignTop);
+        shown_lines_ << none_->text();
         return;
     }
     const std::string_view current = state_.rows()[row_].Source.view();
+    const QString quiet = palette().color(QPalette::Disabled, QPalette::WindowText).name();
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">");
     for (std::size_t k = 0; k < matches_.size(); ++k) {
         const SimilarMatch& match = matches_[k];
         const TranslationRow& found = state_.rows()[match.row];
-        const int line = static_cast<int>(k);
-        auto* key = new QLabel(QStringLiteral("Ctrl+%1").arg(k + 1), entries_);
-        key->setEnabled(false); // a hint, drawn quieter than the texts
-        add(key, line, 0, Qt::AlignLeft | Qt::AlignTop);
-        QString head = QStringLiteral("%1 %").arg(match.score);
+        const QString key = QStringLiteral("Ctrl+%1").arg(k + 1);
+        QString head = QStringLiteral("%1&nbsp;%").arg(match.score);
         if (match.checked) {
             head += QStringLiteral(" <span style=\"color:#1a8f1a\">✓</span>");
         }
         if (match.count > 1) {
             head += QStringLiteral(" (%1×)").arg(match.count);
         }
-        auto* score = new QLabel(head, entries_);
-        score->setTextFormat(Qt::RichText);
-        add(score, line, 1, Qt::AlignRight | Qt::AlignTop);
-        auto* texts = new QLabel(
-            diff_html(word_diff(current, found.Source.view())) + QStringLiteral("<br><b>") +
-                shown_html(trimmed(found.Target.view())) + QStringLiteral("</b>"),
-            entries_);
-        texts->setTextFormat(Qt::RichText);
-        texts->setWordWrap(true);
-        add(texts, line, 2, Qt::AlignLeft | Qt::AlignTop);
+        const QString texts = diff_html(word_diff(current, found.Source.view())) +
+                              QStringLiteral("<br><b>") + shown_html(trimmed(found.Target.view())) +
+                              QStringLiteral("</b>");
+        // A hint, drawn quieter than the texts.
+        html += QStringLiteral("<tr><td valign=\"top\" style=\"color:%1\">%2</td>"
+                               "<td valign=\"top\" align=\"right\">%3</td>"
+                               "<td valign=\"top\" width=\"100%\">%4</td></tr>")
+                    .arg(quiet, key, head, texts);
+        shown_lines_ << key + QStringLiteral(" | ") + plain_of(head) + QStringLiteral(" | ") +
+                            plain_of(texts);
+    }
+    html += QStringLiteral("</table>");
+    view_->setHtml(html);
+    fit_view();
+}
+
+void SimilarPane::fit_view() {
+    QTextDocument* document = view_->document();
+    document->setTextWidth(view_->viewport()->width());
+    const int most = fontMetrics().lineSpacing() * MOST_LINES;
+    const int needed =
+        static_cast<int>(std::ceil(document->size().height())) + 2 * view_->frameWidth();
+    view_->setFixedHeight(std::min(needed, most));
+}
+
+void SimilarPane::resizeEvent(QResizeEvent* event) {
+    EditPane::resizeEvent(event);
+    if (view_->isVisibleTo(this)) {
+        fit_view();
     }
 }
 
@@ -212,23 +239,7 @@ void SimilarPane::take_match(std::size_t k) {
 }
 
 QString SimilarPane::shown_text() const {
-    QStringList lines;
-    for (int row = 0; row < grid_->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < grid_->columnCount(); ++column) {
-            if (const QLayoutItem* item = grid_->itemAtPosition(row, column)) {
-                if (const auto* label = qobject_cast<const QLabel*>(item->widget())) {
-                    QTextDocument document;
-                    document.setHtml(label->text());
-                    cells << (label->textFormat() == Qt::RichText ? document.toPlainText()
-                                                                  : label->text());
-                }
-            }
-        }
-        if (!cells.isEmpty()) {
-            lines << cells.join(QStringLiteral(" | "));
-        }
-    }
+    QStringList lines = shown_lines_;
     if (numbers_->isVisibleTo(this)) {
         lines << numbers_->text();
     }

@@ -6,12 +6,12 @@
 #include "ui/edit_pane.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <vector>
 
-class QGridLayout;
 class QLabel;
-class QWidget;
+class QTextBrowser;
 
 namespace quorvane {
 
@@ -40,22 +40,28 @@ public:
     // What the pane shows, as plain text: for tests and the accessible name.
     QString shown_text() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    static constexpr int MOST_LINES = 16; // then a scroll bar
+
     void rows_changed(const RowStep& step, bool whole_table) override;
     void find_matches();
     void show_matches();
+    void fit_view();
 
     WorkingState& state_;       // not owned
     const SimilarIndex& index_; // not owned
     std::size_t row_ = 0;
     bool has_row_ = false;
     std::vector<SimilarMatch> matches_;
-    QWidget* entries_ = nullptr;
-    QGridLayout* grid_ = nullptr;
+    QLabel* none_ = nullptr;
+    QTextBrowser* view_ = nullptr;
     QLabel* numbers_ = nullptr;
+    QStringList shown_lines_;
     QString taken_;       // the text the last key put into the box
     bool taking_ = false; // while the box takes it
-    std::vector<QWidget*> entry_widgets_;
 };
 
 } // namespace quorvane
