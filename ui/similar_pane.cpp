@@ -5,6 +5,7 @@
 
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTextBrowser>
@@ -177,6 +178,9 @@ void SimilarPane::show_matches() {
     }
     const std::string_view current = state_.rows()[row_].Source.view();
     const QString quiet = palette().color(QPalette::Disabled, QPalette::WindowText).name();
+    // The keys and the scores keep their widths; the texts wrap in what is left.
+    const int key_width = fontMetrics().horizontalAdvance(QStringLiteral("Ctrl+5")) + 8;
+    const int score_width = fontMetrics().horizontalAdvance(QStringLiteral("100 % ✓ (999×)")) + 8;
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">");
     for (std::size_t k = 0; k < matches_.size(); ++k) {
         const SimilarMatch& match = matches_[k];
@@ -193,25 +197,37 @@ void SimilarPane::show_matches() {
                               QStringLiteral("<br><b>") + shown_html(trimmed(found.Target.view())) +
                               QStringLiteral("</b>");
         // A hint, drawn quieter than the texts.
-        html += QStringLiteral("<tr><td valign=\"top\" style=\"color:%1\">%2</td>"
-                               "<td valign=\"top\" align=\"right\">%3</td>"
-                               "<td valign=\"top\" width=\"100%\">%4</td></tr>")
-                    .arg(quiet, key, head, texts);
+        html += QStringLiteral("<tr><td valign=\"top\" width=\"%1\" style=\"color:%2\">%3</td>"
+                               "<td valign=\"top\" align=\"right\" width=\"%4\">%5</td>"
+                               "<td valign=\"top\">%6</td></tr>")
+                    .arg(key_width)
+                    .arg(quiet, key)
+                    .arg(score_width)
+                    .arg(head, texts);
         shown_lines_ << key + QStringLiteral(" | ") + plain_of(head) + QStringLiteral(" | ") +
                             plain_of(texts);
     }
     html += QStringLiteral("</table>");
+    view_->document()->setTextWidth(view_->viewport()->width());
     view_->setHtml(html);
     fit_view();
 }
 
 void SimilarPane::fit_view() {
     QTextDocument* document = view_->document();
-    document->setTextWidth(view_->viewport()->width());
+    // Before the dialog is laid out, the width it gives the translation box.
+    const int width = view_->isVisible()
+                          ? view_->viewport()->width()
+                          : fontMetrics().horizontalAdvance(QLatin1Char('0')) * TEXT_COLUMNS;
+    document->setTextWidth(width);
     const int most = fontMetrics().lineSpacing() * MOST_LINES;
     const int needed =
         static_cast<int>(std::ceil(document->size().height())) + 2 * view_->frameWidth();
     view_->setFixedHeight(std::min(needed, most));
+    // The dialog's layout must hear of it even before the dialog is first shown.
+    if (parentWidget() != nullptr && parentWidget()->layout() != nullptr) {
+        parentWidget()->layout()->invalidate();
+    }
 }
 
 void SimilarPane::resizeEvent(QResizeEvent* event) {

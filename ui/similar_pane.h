@@ -44,7 +44,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    static constexpr int MOST_LINES = 16; // then a scroll bar
+    static constexpr int MOST_LINES = 16;   // then a scroll bar
+    static constexpr int TEXT_COLUMNS = 80; // as the dialog's boxes
 
     void rows_changed(const RowStep& step, bool whole_table) override;
     void find_matches();
