@@ -75,6 +75,11 @@ public:
     // The rows the filter shows, ascending.
     std::vector<std::size_t> shown_rows(RowFilter filter) const;
     bool checks_warnings() const { return groups_.has_value(); }
+    // The rows with the row's original as the Inconsistent warning groups them, the row among
+    // them; none for a row alone with it, and none without warnings.
+    std::span<const std::uint32_t> rows_sharing_original(std::size_t row) const {
+        return groups_ ? groups_->rows_sharing_original(row) : std::span<const std::uint32_t>();
+    }
 
     // The warnings the row shows: none when it is checked, or without warnings. Found afresh,
     // for a tooltip.

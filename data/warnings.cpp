@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -603,6 +604,28 @@ RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translate
 
 bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently) {
     return find_warnings(row, others_translated_differently, nullptr);
+}
+
+// Each stretch between markup tokens is read as the warning reads the text, where a token ends
+// every run.
+std::vector<TextNumber> text_numbers(std::string_view text) {
+    std::vector<TextNumber> numbers;
+    std::size_t from = 0;
+    const auto read_stretch = [&](std::size_t end) {
+        const std::string_view stretch = text.substr(from, end - from);
+        for (const std::string_view run : numbers_of(stretch)) {
+            std::string digits;
+            std::ranges::copy_if(run, std::back_inserter(digits), is_digit);
+            numbers.push_back(
+                {static_cast<std::size_t>(run.data() - text.data()), run.size(), digits});
+        }
+    };
+    for (const MarkupSpan& token : markup_token_spans(text)) {
+        read_stretch(token.pos);
+        from = token.pos + token.size;
+    }
+    read_stretch(text.size());
+    return numbers;
 }
 
 OriginalGroups::OriginalGroups(const Rows& rows)

@@ -94,6 +94,19 @@ std::string_view checked_reading(std::string_view text, std::span<const MarkupSp
 // The Unchanged rule, on an original and a translation read as the checks read them.
 bool reads_unchanged(std::string_view source, std::string_view target);
 
+// A number of a text as the Numbers warning reads it, and where it lies in the text, in bytes.
+struct TextNumber {
+    std::size_t pos;
+    std::size_t size;
+    std::string value; // its digits, which the warning compares ("1 000" is "1000")
+
+    bool operator==(const TextNumber&) const = default;
+};
+
+// The numbers of a text in text order, read as the Numbers warning reads them: for whoever must
+// agree with that warning on what the numbers of a text are.
+std::vector<TextNumber> text_numbers(std::string_view text);
+
 // The rows grouped by original, for the Inconsistent warning: built once over the rows, then
 // told of every change of a row's translation. Two rows have the same original when their
 // Sources are the same with only the id prefix ("{=…}" at the start) removed and trimmed, then

@@ -6,6 +6,7 @@
 #include "ui/qt_text.h"
 #include "ui/spell_check_box.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -181,6 +182,12 @@ EditDialog::EditDialog(std::size_t row_position, const TranslationRow& row, QWid
     pane_layout->setSpacing(MARGIN);
     layout->addLayout(pane_layout);
 
+    // Hidden, it takes no room: the dialog is then as it was.
+    same_original = new QCheckBox(this);
+    same_original->setContentsMargins(0, MARGIN, 0, 0);
+    same_original->hide();
+    layout->addWidget(same_original, 0, Qt::AlignLeft);
+
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, MARGIN, 0, MARGIN);
     buttons->setSpacing(MARGIN);
@@ -272,7 +279,25 @@ void EditDialog::show_row(std::size_t row_position, const TranslationRow& row) {
     loaded_translation = translation_text();
     attach_spell_check_for_source();
     tell_panes_row(row);
+    update_same_original_box();
     focus_translation();
+}
+
+void EditDialog::offer_same_original(std::function<std::size_t(std::size_t)> others_of) {
+    same_original_others = std::move(others_of);
+    update_same_original_box();
+}
+
+void EditDialog::update_same_original_box() {
+    const std::size_t others = same_original_others ? same_original_others(position) : 0;
+    same_original->setChecked(false);
+    same_original->setText(
+        QStringLiteral("Uložit i do ostatních řádků se stejným originálem (%1)").arg(others));
+    same_original->setVisible(others > 0);
+}
+
+bool EditDialog::saves_to_same_original() const {
+    return same_original->isVisibleTo(this) && same_original->isChecked();
 }
 
 void EditDialog::add_pane(EditPane* pane) {
@@ -284,6 +309,7 @@ void EditDialog::add_pane(EditPane* pane) {
         cursor.select(QTextCursor::Document);
         cursor.insertText(text); // one step of the box's undo
         translation->setTextCursor(cursor);
+        translation->setFocus(Qt::OtherFocusReason); // so that Ctrl+Z reaches the box's undo
     });
     connect(pane, &EditPane::insert_translation, this,
             [this](const QString& text) { translation->textCursor().insertText(text); });

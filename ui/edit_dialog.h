@@ -5,10 +5,12 @@
 
 #include <QDialog>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -43,6 +45,7 @@ public:
     QPlainTextEdit* translation_box() const { return translation; }
     QPushButton* save_button() const { return save; }
     QPushButton* cancel_button() const { return cancel; }
+    QCheckBox* same_original_box() const { return same_original; }
 
     void save_and_close();
     // Ctrl+Enter: what "Uložit" hands on, with the row checked, or only the check when the text
@@ -60,6 +63,12 @@ public:
     // The panes share the extra height with nothing else: the translation box keeps its own.
     void add_pane(EditPane* pane);
     const std::vector<EditPane*>& panes() const { return panes_; }
+
+    // "Uložit i do ostatních řádků se stejným originálem (N)" above the buttons, for each row
+    // shown (now too) with others_of(row) other rows of its original, N, when there are any;
+    // unchecked at each row. Whoever saves reads saves_to_same_original().
+    void offer_same_original(std::function<std::size_t(std::size_t row)> others_of);
+    bool saves_to_same_original() const;
 
     // Spell-checks the translation box against the dictionary with the user's words; the boxes,
     // which must outlive the dialog, say when a word could not be kept.
@@ -82,12 +91,15 @@ private:
     void tell_panes_edit();
     void update_panes_visibility();
     void attach_spell_check_for_source();
+    void update_same_original_box();
 
     std::size_t position;
     QPlainTextEdit* source = nullptr;
     QPlainTextEdit* translation = nullptr;
     QPushButton* save = nullptr;
     QPushButton* cancel = nullptr;
+    QCheckBox* same_original = nullptr;
+    std::function<std::size_t(std::size_t)> same_original_others;
     SpellHighlighter* highlighter = nullptr;
     QVBoxLayout* pane_layout = nullptr;
     std::vector<EditPane*> panes_;

@@ -20,6 +20,7 @@
 #include "ui/row_model.h"
 #include "ui/row_view.h"
 #include "ui/search_loop.h"
+#include "ui/similar_pane.h"
 #include "ui/spell_check_box.h"
 #include "ui/status_bar.h"
 #include "ui/user_file_notice.h"
@@ -43,8 +44,10 @@
 #include <QSessionManager>
 #include <QShortcut>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -56,6 +59,19 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int MARGIN = 5;
+
+// A thread that runs one piece of work. QThread::create would wait through std::future, whose
+// once-flag is thread-local storage that links the program to the dynamic loader's own library.
+class WorkThread : public QThread {
+public:
+    explicit WorkThread(std::function<void()> work) : work(std::move(work)) {}
+
+protected:
+    void run() override { work(); }
+
+private:
+    std::function<void()> work;
+};
 constexpr int BUTTON_GAP = 5;
 constexpr int SEARCH_GAP = 15;
 constexpr int SEARCH_ITEM_GAP = 2;
@@ -81,6 +97,7 @@ const QString KEYS_TEXT =
                    "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
                    "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
                    "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
+                   "Ctrl+1 … Ctrl+5 – v okně „Upravit překlad“ převzít překlad podobného řádku\n"
                    "F1 – tento přehled klávesových zkratek\n"
                    "\n"
                    "V okně „Upravit překlad“ ukazuje pod překladem „Varianty:“ každou větu, "
@@ -182,6 +199,9 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
     apply_user_overlay();
     state.add_observer(*this);
     row_status.emplace(state, Warnings::On);
+    similar_build =
+        std::make_unique<WorkThread>([this] { similar_index_.emplace(state.base_rows()); });
+    similar_build->start();
     search_text.clear();
     search_pos = 0;
     _create_widgets();
@@ -198,6 +218,7 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
 }
 
 TranslationTool::~TranslationTool() {
+    similar_build->wait();
     // QWidget deletes the children only after this object's members, rows among them, are
     // gone; the view and the model read rows, so they go first.
     delete tree;
@@ -555,13 +576,21 @@ EditDialog* TranslationTool::edit_translation_dialog(std::size_t position,
                                                      const TranslationRow& row) {
     auto* dialog = new EditDialog(position, row, this);
     dialog->add_pane(new VariantsPane(dialog));
-    connect(dialog, &EditDialog::translation_saved, this, &TranslationTool::update_translation);
+    dialog->add_pane(new SimilarPane(state, similar_index()));
+    connect(dialog, &EditDialog::translation_saved, this,
+            [this, dialog](std::size_t saved_row, const std::string& text) {
+                save_translation(saved_row, text, same_original_rows(*dialog, saved_row));
+            });
     connect(dialog, &EditDialog::translation_checked, this,
             [this, dialog](std::size_t checked_row, const std::string& text) {
                 save_checked_and_show_next(*dialog, checked_row, RowText(text));
             });
     connect(dialog, &EditDialog::row_checked, this, [this, dialog](std::size_t checked_row) {
         save_checked_and_show_next(*dialog, checked_row, std::nullopt);
+    });
+    dialog->offer_same_original([this](std::size_t shown) {
+        const std::size_t sharing = row_status->rows_sharing_original(shown).size();
+        return sharing == 0 ? 0 : sharing - 1;
     });
     check_spelling_in(*dialog);
     dialog->show();
@@ -587,6 +616,11 @@ void TranslationTool::check_spelling_in(EditDialog& dialog) {
     if (dictionary) {
         dialog.check_spelling(dictionary, boxes);
     }
+}
+
+const SimilarIndex& TranslationTool::similar_index() {
+    similar_build->wait(); // long done, but for a dialog opened at once
+    return *similar_index_;
 }
 
 void TranslationTool::on_copy_original() {
@@ -829,10 +863,18 @@ TranslationTool::next_shown_row(bool backwards,
     return find_shown_row(filter_model->shown(), get_selected_index(), backwards, wanted);
 }
 
-std::optional<std::size_t> TranslationTool::check_and_select_next(std::size_t row,
-                                                                  std::optional<RowText> text) {
+std::optional<std::size_t>
+TranslationTool::check_and_select_next(std::size_t row, std::optional<RowText> text,
+                                       std::span<const std::size_t> also) {
     select_found_row(row);
-    state.change({{row, std::move(text), true}});
+    // The others get the row's text as it stands when the mark alone was asked for: the player
+    // has decided the text of this original.
+    const RowText for_others = text ? *text : rows[row].Target;
+    RowChange change = {{row, std::move(text), true}};
+    for (const std::size_t other : also) {
+        change.push_back({other, for_others, true});
+    }
+    state.change(change);
     // Over the rows shown after the change, from the row itself whether the change left it shown
     // or not: the table then never selects one row while the dialog shows another.
     const auto next = find_shown_row(filter_model->shown(), row, false, [this](std::size_t other) {
@@ -862,9 +904,33 @@ void TranslationTool::on_toggle_checked() {
     }
 }
 
+std::vector<std::size_t> TranslationTool::same_original_rows(const EditDialog& dialog,
+                                                             std::size_t row) const {
+    std::vector<std::size_t> others;
+    if (dialog.saves_to_same_original()) {
+        for (const std::uint32_t other : row_status->rows_sharing_original(row)) {
+            if (other != row) {
+                others.push_back(other);
+            }
+        }
+    }
+    return others;
+}
+
+void TranslationTool::save_translation(std::size_t row, const std::string& text,
+                                       std::span<const std::size_t> also) {
+    const RowText shared(text); // one text for every row it goes into
+    RowChange change = {{row, shared}};
+    for (const std::size_t other : also) {
+        change.push_back({other, shared});
+    }
+    state.change(change);
+}
+
 void TranslationTool::save_checked_and_show_next(EditDialog& dialog, std::size_t row,
                                                  std::optional<RowText> text) {
-    if (const auto next = check_and_select_next(row, std::move(text))) {
+    const std::vector<std::size_t> also = same_original_rows(dialog, row);
+    if (const auto next = check_and_select_next(row, std::move(text), also)) {
         dialog.show_row(*next, rows[*next]);
         return;
     }

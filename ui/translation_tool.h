@@ -3,6 +3,7 @@
 
 #include "data/row_status.h"
 #include "data/search_index.h"
+#include "data/similar.h"
 #include "data/spell_check.h"
 #include "data/working_state.h"
 
@@ -12,10 +13,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 class QLineEdit;
 class QMenu;
+class QThread;
 class QSessionManager;
 class QTimer;
 
@@ -168,7 +172,14 @@ private:
     // given, as one step, and then selects the next row shown after the change that follows it
     // and is not checked. None when every shown row is checked; the row stays selected then.
     std::optional<std::size_t> check_and_select_next(std::size_t row,
-                                                     std::optional<RowText> text = std::nullopt);
+                                                     std::optional<RowText> text = std::nullopt,
+                                                     std::span<const std::size_t> also = {});
+    // The rows the dialog's text goes to besides its own row: with its check box, the other rows
+    // of the row's original.
+    std::vector<std::size_t> same_original_rows(const EditDialog& dialog, std::size_t row) const;
+    // "Uložit" in the dialog: the text into the row and the rows given, as one step.
+    void save_translation(std::size_t row, const std::string& text,
+                          std::span<const std::size_t> also);
     void tell_all_checked();
     void save_checked_and_show_next(EditDialog& dialog, std::size_t row,
                                     std::optional<RowText> text);
@@ -186,6 +197,11 @@ private:
     FilterModel* filter_model = nullptr;
     std::optional<std::size_t> selected_before_shown_change;
     SearchIndex search_index;
+    // Over the originals, which never change, for the dialog's similar rows: built beside the
+    // start on a thread of its own (reading only base_rows), and taken by the first dialog.
+    std::unique_ptr<QThread> similar_build;
+    std::optional<SimilarIndex> similar_index_;
+    const SimilarIndex& similar_index();
     ReplaceDialog* replace_dialog = nullptr; // made at the first Ctrl+H, kept for the run
     // The dictionary and the user's words, loaded when the first dialog opens so that they never
     // slow down the start; shared with the dialogs' spell checks, which may outlive the window's

@@ -27,6 +27,8 @@ int export_command(Args args);   // export [--reuse] SOURCE_DIR TARGET_DIR TABLE
 // replace [--case] [--words] TABLE.csv OVERLAY_FILE FIND REPLACEMENT
 int replace_command(Args args);
 int variants_command(Args args); // variants TABLE.csv [OVERLAY_FILE] KEY
+// similar TABLE.csv [OVERLAY_FILE [REVIEW_FILE]] KEY
+int similar_command(Args args);
 
 // Shared by the commands: a word of the command line as a path, and the table it names (or
 // nothing, once the failure was told on stderr).

@@ -22,6 +22,7 @@ constexpr std::string_view USAGE =
     "       quorvane-headless replace [--case] [--words] TABLE.csv OVERLAY_FILE FIND "
     "REPLACEMENT\n"
     "       quorvane-headless variants TABLE.csv [OVERLAY_FILE] KEY\n"
+    "       quorvane-headless similar TABLE.csv [OVERLAY_FILE [REVIEW_FILE]] KEY\n"
     "       quorvane-headless --version\n";
 
 struct Command {
@@ -40,6 +41,7 @@ constexpr Command COMMANDS[] = {
     {"export", quorvane::headless::export_command},
     {"replace", quorvane::headless::replace_command},
     {"variants", quorvane::headless::variants_command},
+    {"similar", quorvane::headless::similar_command},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "data/overlay.h"
 #include "data/text.h"
 #include "tests/ui/tool_fixture.h"
+#include "ui/edit_pane.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -335,7 +336,16 @@ TEST_F(EditingTest, DialogLayout) {
     EXPECT_EQ(save.right() + 1, width - 5);
     EXPECT_EQ(save.bottom() + 1, dialog->height() - 5);
     EXPECT_EQ(cancel.right() + 1 + 5, save.left());
-    EXPECT_EQ(save.top() - (translation.bottom() + 1), 10);
+    // Below the box the helper panes that show, then the buttons, each 5 pixels apart.
+    QRect panes;
+    for (const EditPane* pane : dialog->panes()) {
+        if (pane->isVisible()) {
+            panes = panes.united(pane->geometry());
+        }
+    }
+    ASSERT_FALSE(panes.isNull()) << "the similar rows' pane always shows";
+    EXPECT_EQ(panes.top() - (translation.bottom() + 1), 5);
+    EXPECT_EQ(save.top() - (panes.bottom() + 1), 5);
     const QFontMetrics metrics(dialog->translation_box()->font());
     // The natural width; the offscreen screen is too small to show all of it.
     EXPECT_GE(dialog->translation_box()->sizeHint().width(),

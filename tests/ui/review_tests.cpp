@@ -743,6 +743,7 @@ TEST_F(ReviewTest, F1ListsTheKeysAndTheHelpButtonNamesIt) {
               "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
               "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
               "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
+              "Ctrl+1 … Ctrl+5 – v okně „Upravit překlad“ převzít překlad podobného řádku\n"
               "F1 – tento přehled klávesových zkratek\n"
               "\n"
               "V okně „Upravit překlad“ ukazuje pod překladem „Varianty:“ každou větu, kterou "
