@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvane {
 
@@ -32,5 +33,18 @@ std::string czech_number(std::uint64_t number);
 // part of whole as "13 %", rounded down, so "100 %" only when part is whole; "0 %" for a whole
 // of 0. Both are counts of rows, far below the range where part * 100 would overflow.
 std::string czech_percent(std::uint64_t part, std::uint64_t whole);
+
+// A UTF-8 word's key for Czech alphabetical order; keys compare with <. First the letters:
+// "č" after "c", "ch" after "h", "ř" after "r", "š" after "s", "ž" after "z", other letters
+// lowercased with a known accent taken off ("á", "ě", "ů", "ď", "ä", "ł"...) and by their code
+// point, so digits come before letters and letters of other scripts after them. On a tie the
+// accents ("e" < "é" < "ě"), and on a tie again the letter case (lowercase first). A letter
+// followed by a combining accent sorts as the composed one. Our own rules, not ICU's collator:
+// the Windows build's ICU data holds no collation.
+using CzechSortKey = std::vector<std::uint32_t>;
+CzechSortKey czech_sort_key(std::string_view word);
+
+// Whether a comes before b in Czech order; words the key holds equal are in byte order.
+bool czech_less(std::string_view a, std::string_view b);
 
 } // namespace quorvane

@@ -2,6 +2,7 @@
 #include "data/spell_check.h"
 
 #include "data/atomic_file.h"
+#include "data/czech.h"
 #include "data/line_list.h"
 #include "data/markup.h"
 #include "data/text.h"
@@ -11,9 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
-#include <unicode/coll.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include <utility>
 
 namespace quorvane {
 
@@ -76,36 +75,20 @@ std::optional<WordSet> parse_user_words(std::string_view content) {
 
 namespace {
 
-// In Czech order, as ICU's collator for Czech has it: "č" after "c", "ch" after "h".
+// The set's byte order stays for words whose keys are equal (one composed, one not).
 std::vector<std::string_view> czech_sorted(const WordSet& words) {
-    std::vector<std::string_view> sorted(words.begin(), words.end());
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::Collator> collator(
-        icu::Collator::createInstance(icu::Locale("cs"), status));
-    if (U_FAILURE(status) || collator == nullptr) {
-        return sorted; // ICU without collation data: the words stay in byte order
+    std::vector<std::pair<CzechSortKey, std::string_view>> keyed;
+    keyed.reserve(words.size());
+    for (const std::string& word : words) {
+        keyed.emplace_back(czech_sort_key(word), word);
     }
-    std::vector<icu::UnicodeString> keys;
-    keys.reserve(sorted.size());
-    for (const std::string_view word : sorted) {
-        keys.push_back(icu::UnicodeString::fromUTF8(
-            icu::StringPiece(word.data(), static_cast<std::int32_t>(word.size()))));
+    std::ranges::stable_sort(keyed, {}, &std::pair<CzechSortKey, std::string_view>::first);
+    std::vector<std::string_view> sorted;
+    sorted.reserve(keyed.size());
+    for (const auto& entry : keyed) {
+        sorted.push_back(entry.second);
     }
-    std::vector<std::size_t> order(sorted.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
-    // Words the collator holds equal (one composed, one not) keep their byte order: the set's.
-    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
-        UErrorCode compared = U_ZERO_ERROR;
-        return collator->compare(keys[a], keys[b], compared) == UCOL_LESS;
-    });
-    std::vector<std::string_view> in_order;
-    in_order.reserve(order.size());
-    for (const std::size_t i : order) {
-        in_order.push_back(sorted[i]);
-    }
-    return in_order;
+    return sorted;
 }
 
 } // namespace

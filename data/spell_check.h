@@ -45,8 +45,8 @@ std::error_code make_error_code(WordListError error);
 // order mark in front of a word dropped. Nothing when the content is damaged.
 std::optional<WordSet> parse_user_words(std::string_view content);
 
-// One word a line, in Czech order (ICU's collator for "cs": "č" after "c"), in the form given:
-// each line ended by LF or CR LF, after a byte order mark when the form has one.
+// One word a line, in Czech order (czech_sort_key: "č" after "c", "ch" after "h"), in the form
+// given: each line ended by LF or CR LF, after a byte order mark when the form has one.
 std::string format_user_words(const WordSet& words, LineForm form = {});
 
 // The words the user accepted, kept in the word list file of the program directory. The window

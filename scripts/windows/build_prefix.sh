@@ -119,9 +119,8 @@ build_googletest() {
         -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
 }
 
-# ICU's data cut to what the program asks of it: the converter alias table, the single-byte
-# code pages that the XML reader accepts, and the collation of Czech (the root's and its own
-# rules) that sorts the word list. Case mapping and character properties are in the code.
+# ICU's data cut to what the program asks of it: the converter alias table and the single-byte
+# code pages that the XML reader accepts. Case mapping and character properties are in the code.
 cut_icu_data() {
     local data="$1"
     local items="$work/build/icu-data"
@@ -132,10 +131,6 @@ cut_icu_data() {
 import pathlib, struct, sys
 items = pathlib.Path(sys.argv[1])
 print("cnvalias.icu")
-for collation in ("coll/ucadata.icu", "coll/root.res", "coll/cs.res"):
-    if not (items / collation).is_file():
-        sys.exit(f"{collation} is not in ICU's data")
-    print(collation)
 for cnv in sorted(items.glob("*.cnv")):
     data = cnv.read_bytes()
     header = struct.unpack_from("<H", data, 0)[0]

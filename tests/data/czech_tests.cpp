@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/czech.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace quorvane {
 namespace {
@@ -146,6 +148,65 @@ INSTANTIATE_TEST_SUITE_P(Shares, CzechPercent,
                                            PercentCase{"All", 3127, 3127, "100\u00A0%"},
                                            PercentCase{"AllOfOne", 1, 1, "100\u00A0%"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Czech alphabetical order of words: the letters first, then their accents, then their case.
+struct OrderCase {
+    const char* name;
+    std::string earlier;
+    std::string later;
+    friend void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class CzechOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(CzechOrder, PutsTheEarlierWordFirst) {
+    EXPECT_TRUE(czech_less(GetParam().earlier, GetParam().later));
+    EXPECT_FALSE(czech_less(GetParam().later, GetParam().earlier));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CzechOrder,
+    ::testing::Values(
+        OrderCase{"CBeforeCaronC", "c", "č"}, OrderCase{"CaronCBeforeD", "č", "d"},
+        OrderCase{"CaronCAfterEveryC", "cz", "čas"}, OrderCase{"ChAfterH", "h", "ch"},
+        OrderCase{"ChAfterEveryH", "hz", "cha"}, OrderCase{"ChAfterEveryC", "cukr", "chata"},
+        OrderCase{"ChBeforeI", "chz", "i"}, OrderCase{"CaronRAfterEveryR", "rz", "řad"},
+        OrderCase{"CaronSAfterEveryS", "sz", "šest"}, OrderCase{"CaronSBeforeT", "šz", "t"},
+        OrderCase{"CaronZAfterEveryZ", "zz", "žena"}, OrderCase{"ABeforeAcuteA", "a", "á"},
+        OrderCase{"AcuteABeforeB", "á", "b"}, OrderCase{"AccentOnlyBreaksATie", "áb", "ac"},
+        OrderCase{"AccentAfterTheWholeWord", "ab", "áb"}, OrderCase{"EBeforeAcuteE", "e", "é"},
+        OrderCase{"AcuteEBeforeCaronE", "é", "ě"}, OrderCase{"CaronEBeforeF", "ě", "f"},
+        OrderCase{"CaronEOnlyBreaksATie", "ěa", "eb"}, OrderCase{"AcuteUBeforeRingU", "ú", "ů"},
+        OrderCase{"CaronDWithD", "ďa", "db"}, OrderCase{"CaronTWithT", "ťa", "tb"},
+        OrderCase{"CaronNWithN", "ňa", "nb"}, OrderCase{"LowercaseFirst", "brno", "Brno"},
+        OrderCase{"CaseOnlyBreaksATie", "Brno", "brod"},
+        OrderCase{"AccentBeforeCase", "Eva", "éva"}, OrderCase{"UppercaseCaronC", "Cukr", "čas"},
+        OrderCase{"ChInEachCase", "ch", "Ch"}, OrderCase{"ChUppercaseLast", "Ch", "CH"},
+        OrderCase{"ShorterWordFirst", "Brno", "brnoa"}, OrderCase{"DigitsBeforeLetters", "9", "a"},
+        OrderCase{"DigitsByCodePoint", "10", "9"}, OrderCase{"DiaeresisAWithA", "är", "as"},
+        OrderCase{"DiaeresisAfterAcute", "á", "ä"}, OrderCase{"StrokeLWithL", "ła", "lb"},
+        OrderCase{"GermanOWithO", "öz", "p"}, OrderCase{"OtherScriptsAfterLatin", "žžž", "жена"},
+        OrderCase{"LetterWithCombiningCaronIsCaronC", "cz", "c\u030Cas"},
+        OrderCase{"CombiningAcuteOnlyBreaksATie", "ab", "a\u0301b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CzechOrder, TheAlphabetInItsOrder) {
+    const std::vector<std::string> alphabet{"a", "á", "b",  "c", "č", "d", "ď", "e", "é", "ě", "f",
+                                            "g", "h", "ch", "i", "í", "j", "k", "l", "m", "n", "ň",
+                                            "o", "ó", "p",  "q", "r", "ř", "s", "š", "t", "ť", "u",
+                                            "ú", "ů", "v",  "w", "x", "y", "ý", "z", "ž"};
+    std::vector<std::string> words(alphabet.rbegin(), alphabet.rend());
+    std::ranges::sort(words, czech_less);
+    EXPECT_EQ(words, alphabet);
+}
+
+// A letter written with a combining accent is the composed letter; byte order decides the tie.
+TEST(CzechOrder, ComposedAndDecomposedLettersTie) {
+    EXPECT_EQ(czech_sort_key("c\u030Cas"), czech_sort_key("čas"));
+    EXPECT_EQ(czech_sort_key("Z\u030Ceme\u030C"), czech_sort_key("Žemě"));
+    EXPECT_TRUE(czech_less("c\u030Cas", "čas"));
+    EXPECT_FALSE(czech_less("čas", "c\u030Cas"));
+}
 
 } // namespace
 } // namespace quorvane

@@ -302,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "cesta\nčas\nrak\nŘím\nzima\nžena\n"},
         FormCase{"ChAfterH", "chata\nhrad\n", "ivan", "hrad\nchata\nivan\n"},
         FormCase{"LetterCaseAfterTheLetters", "Brno\nalfa\n", "Cesta", "alfa\nBrno\nCesta\n"},
+        FormCase{"AccentsAndCaseOnlyBreakTies", "ac\náb\nAb\n", "ab", "ab\nAb\náb\nac\n"},
         FormCase{"ByteOrderMarkKept", BOM + "zima\nčas\n", "cesta", BOM + "cesta\nčas\nzima\n"},
         FormCase{"CrLfKept", "zima\r\nčas\r\n", "cesta", "cesta\r\nčas\r\nzima\r\n"},
         FormCase{"BothKept", BOM + "zima\r\n", "čas", BOM + "čas\r\nzima\r\n"},
