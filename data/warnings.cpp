@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/warnings.h"
 
+#include "data/glossary.h"
 #include "data/markup.h"
 #include "data/platform/memory_hint.h"
 #include "data/text.h"
@@ -202,7 +203,8 @@ bool same_runs(Runs a, Runs b) {
 
 // The row's warnings into found, in Kind order; without found, only whether it has one, which
 // is then over at the first and builds none of the warnings' data.
-bool find_warnings(const TranslationRow& row, std::size_t others, RowWarnings* found) {
+bool find_warnings(const TranslationRow& row, std::size_t others, const Glossary* glossary,
+                   RowWarnings* found) {
     PlainReader source_reader;
     PlainReader target_reader;
     const std::string_view source = source_reader.read(row.Source);
@@ -249,6 +251,14 @@ bool find_warnings(const TranslationRow& row, std::size_t others, RowWarnings* f
         source_first >= 0 && target_first >= 0 && u_isUUppercase(source_first) &&
         u_isULowercase(target_first) && add({.kind = Kind::Caps})) {
         return true;
+    }
+    if (glossary != nullptr) {
+        if (const std::optional<std::size_t> term = glossary->first_unused(source, target);
+            term && add({.kind = Kind::Term,
+                         .english = glossary->terms()[*term].english,
+                         .czech = glossary->terms()[*term].czech})) {
+            return true;
+        }
     }
     if (others > 0) {
         add({.kind = Kind::Inconsistent, .others = others});
@@ -344,8 +354,8 @@ std::string_view end_class_text(EndClass end) {
 }
 
 std::string_view warning_code(RowWarning::Kind kind) {
-    static constexpr std::array<std::string_view, 7> CODES = {
-        "empty", "unchanged", "end", "double-space", "numbers", "caps", "inconsistent"};
+    static constexpr std::array<std::string_view, 8> CODES = {
+        "empty", "unchanged", "end", "double-space", "numbers", "caps", "term", "inconsistent"};
     return CODES[static_cast<std::size_t>(kind)];
 }
 
@@ -364,6 +374,8 @@ std::string warning_line(const RowWarning& warning) {
         return numbers_line(warning);
     case Kind::Caps:
         return "překlad začíná malým písmenem, originál velkým";
+    case Kind::Term:
+        return "pojem „" + warning.english + "“ není přeložen jako „" + warning.czech + "“";
     case Kind::Inconsistent:
         return "stejný originál je jinde přeložen jinak (" + std::to_string(warning.others) +
                "\u00D7)";
@@ -371,14 +383,16 @@ std::string warning_line(const RowWarning& warning) {
     return {};
 }
 
-RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translated_differently) {
+RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translated_differently,
+                         const Glossary* glossary) {
     RowWarnings warnings;
-    find_warnings(row, others_translated_differently, &warnings);
+    find_warnings(row, others_translated_differently, glossary, &warnings);
     return warnings;
 }
 
-bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently) {
-    return find_warnings(row, others_translated_differently, nullptr);
+bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently,
+                      const Glossary* glossary) {
+    return find_warnings(row, others_translated_differently, glossary, nullptr);
 }
 
 OriginalGroups::OriginalGroups(const Rows& rows)

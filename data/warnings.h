@@ -13,6 +13,8 @@
 
 namespace quorvane {
 
+class Glossary;
+
 // The quieter mistakes of a machine translation, beside its markup problems (data/markup):
 // they inform and never change a translation or the export.
 //
@@ -40,6 +42,7 @@ struct RowWarning {
         DoubleSpace,  // two spaces in a row that the original does not have
         Numbers,      // the digit runs differ
         Caps,         // the original starts with a capital, the translation with a small letter
+        Term,         // a glossary term of the original that the translation does not use
         Inconsistent, // other rows translate the same original differently
     };
 
@@ -49,13 +52,15 @@ struct RowWarning {
     std::vector<std::string> missing = {}; // Numbers: the original's runs lacking, in its order
     std::vector<std::string> extra = {};   // Numbers: the translation's own, in its order
     std::size_t others = 0;                // Inconsistent: how many other rows
+    std::string english = {};              // Term: the term's English and Czech, as the
+    std::string czech = {};                // glossary writes them
 
     bool operator==(const RowWarning&) const = default;
 };
 
 using RowWarnings = std::vector<RowWarning>;
 
-// "empty", "unchanged", "end", "double-space", "numbers", "caps" or "inconsistent".
+// "empty", "unchanged", "end", "double-space", "numbers", "caps", "term" or "inconsistent".
 std::string_view warning_code(RowWarning::Kind kind);
 
 // The warning's line in the row's tooltip, in Czech.
@@ -64,11 +69,14 @@ std::string warning_line(const RowWarning& warning);
 // The row's warnings in Kind order; others_translated_differently is what OriginalGroups
 // tells for the row. A blank translation gets Empty or nothing. Cheap enough to ask whenever a
 // row is drawn: texts without braces or digits cost no allocation but for the warnings found.
-RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translated_differently);
+// Term only with a glossary (the first term it finds unused).
+RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translated_differently,
+                         const Glossary* glossary = nullptr);
 
 // Whether the row has a warning, as row_warnings would find: without building any, for a count
 // or a search over many rows.
-bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently);
+bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently,
+                      const Glossary* glossary = nullptr);
 
 // The rows grouped by original, for the Inconsistent warning: built once over the rows, then
 // told of every change of a row's translation. Two rows have the same original when their

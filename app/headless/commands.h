@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "data/glossary.h"
 #include "data/translation_row.h"
 
 #include <filesystem>
@@ -23,10 +24,15 @@ int stats_command(Args args);    // stats TABLE.csv [OVERLAY_FILE] [REVIEW_FILE]
 int export_command(Args args);   // export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]
 // replace [--case] [--words] TABLE.csv OVERLAY_FILE FIND REPLACEMENT
 int replace_command(Args args);
+// terms GLOSSARY TABLE.csv [OVERLAY_FILE] KEY; warnings takes "--glossary GLOSSARY" first too.
+int terms_command(Args args);
 
 // Shared by the commands: a word of the command line as a path, and the table it names (or
 // nothing, once the failure was told on stderr).
 std::filesystem::path path_of(std::string_view word);
 std::optional<Rows> load_table(std::string_view file);
+// The glossary file named, stemmed by the built-in dictionary, or nothing once the failure was
+// told on stderr: a glossary named must be there.
+std::optional<Glossary> load_glossary(std::string_view file);
 
 } // namespace quorvane::headless

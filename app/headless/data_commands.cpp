@@ -209,6 +209,12 @@ void append_warnings(std::string& out, std::string_view key, const RowWarnings& 
             append_runs(out, warning.missing);
             append_runs(out, warning.extra);
             break;
+        case RowWarning::Kind::Term:
+            out += ", ";
+            append_json_string(out, warning.english);
+            out += ", ";
+            append_json_string(out, warning.czech);
+            break;
         case RowWarning::Kind::Inconsistent:
             out += ", ";
             out += std::to_string(warning.others);
@@ -353,8 +359,15 @@ int spell_command(Args args) {
 }
 
 int warnings_command(Args args) {
-    if (args.empty() || args.size() > 3) {
-        return usage("warnings TABLE.csv [OVERLAY_FILE] [REVIEW_FILE]");
+    std::optional<std::string_view> glossary_file;
+    if (!args.empty() && args.front() == "--glossary" && args.size() >= 2) {
+        glossary_file = args[1];
+        args = args.subspan(2);
+    }
+    if (args.empty() || args.size() > 3 || args.front() == "--glossary") {
+        return usage("warnings TABLE.csv [OVERLAY_FILE] [REVIEW_FILE]\n"
+                     "       quorvane-headless warnings --glossary GLOSSARY TABLE.csv "
+                     "[OVERLAY_FILE] [REVIEW_FILE]");
     }
     std::optional<Rows> rows = load_table(args[0]);
     if (!rows) {
@@ -367,6 +380,10 @@ int warnings_command(Args args) {
     if (args.size() == 3 && !(checked = read_review_keys(args[2]))) {
         return 1;
     }
+    std::optional<Glossary> glossary;
+    if (glossary_file && !(glossary = load_glossary(*glossary_file))) {
+        return 1;
+    }
     // Checked rows keep their part in the grouping: their translations are still the table's.
     const OriginalGroups groups(*rows);
     Output out;
@@ -375,7 +392,8 @@ int warnings_command(Args args) {
         if (checked->contains(shown.Key.view())) {
             continue;
         }
-        const RowWarnings warnings = row_warnings(shown, groups.others_translated_differently(row));
+        const RowWarnings warnings = row_warnings(shown, groups.others_translated_differently(row),
+                                                  glossary ? &*glossary : nullptr);
         if (!warnings.empty()) {
             append_warnings(out.text(), shown.Key, warnings);
             out.record_done();
