@@ -6,7 +6,8 @@
 #include "data/words.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <array>
+#include <deque>
 
 namespace quorvane {
 
@@ -16,59 +17,191 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 // A glossary word this long or longer that the dictionary cannot stem matches by its start.
 constexpr std::size_t MIN_PREFIX_WORD_LETTERS = 4;
 
-struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>{}(text);
-    }
-};
+constexpr std::uint64_t FNV_OFFSET = 14695981039346656037ULL;
+constexpr std::uint64_t FNV_PRIME = 1099511628211ULL;
 
-template <typename Value>
-using StringMap = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
+// FNV-1a: a word's hash grows byte by byte, so the reader has those of "cogs" and "cog" at once.
+std::uint64_t word_hash(std::string_view word) {
+    std::uint64_t hash = FNV_OFFSET;
+    for (const char c : word) {
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * FNV_PRIME;
+    }
+    return hash;
+}
+
+// Words to values by their word_hash, which the caller has already: open addressing over
+// entries that stay where they are.
+template <typename Value> class HashedWords {
+public:
+    Value* find(std::uint64_t hash, std::string_view word) {
+        if (slots_.empty()) {
+            return nullptr;
+        }
+        for (std::size_t slot = hash & (slots_.size() - 1);;
+             slot = (slot + 1) & (slots_.size() - 1)) {
+            const std::uint32_t at = slots_[slot];
+            if (at == 0) {
+                return nullptr;
+            }
+            Entry& entry = entries_[at - 1];
+            if (entry.hash == hash && entry.word == word) {
+                return &entry.value;
+            }
+        }
+    }
+    const Value* find(std::uint64_t hash, std::string_view word) const {
+        return const_cast<HashedWords*>(this)->find(hash, word);
+    }
+    // The word must not be there yet.
+    Value& add(std::uint64_t hash, std::string_view word, Value value) {
+        if ((entries_.size() + 1) * 2 > slots_.size()) {
+            grow();
+        }
+        entries_.push_back({hash, std::string(word), std::move(value)});
+        place(hash, static_cast<std::uint32_t>(entries_.size()));
+        return entries_.back().value;
+    }
+
+private:
+    struct Entry {
+        std::uint64_t hash;
+        std::string word;
+        Value value;
+    };
+
+    void place(std::uint64_t hash, std::uint32_t at) {
+        std::size_t slot = hash & (slots_.size() - 1);
+        while (slots_[slot] != 0) {
+            slot = (slot + 1) & (slots_.size() - 1);
+        }
+        slots_[slot] = at;
+    }
+    void grow() {
+        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            place(entries_[i].hash, static_cast<std::uint32_t>(i + 1));
+        }
+    }
+
+    std::deque<Entry> entries_;
+    std::vector<std::uint32_t> slots_; // an entry's place plus one, 0 for none
+};
 
 bool is_glossary_word_char(UChar32 c) {
     const CharClass kind = char_class(c);
     return kind == CharClass::Letter || kind == CharClass::Mark || kind == CharClass::Digit;
 }
 
-void append_lower(std::string& words_end, std::string_view word) {
-    if (std::ranges::all_of(word, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        for (const char c : word) {
-            words_end += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+// The words of a text, lower-cased, into room that serves again: each read's words are views
+// into the reader, valid until its next read. Letters are lower-cased one by one (ICU's simple
+// mapping), which for words compared with words is the full mapping's result.
+class WordReader {
+public:
+    void read(std::string_view text) {
+        markup_token_spans(text, tokens_);
+        lower_.clear();
+        words_.clear();
+        std::size_t next_token = 0;
+        bool in_word = false;
+        const auto end_word = [&] {
+            if (in_word) {
+                finish_word();
+                in_word = false;
+            }
+        };
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+        const auto size = static_cast<std::int32_t>(text.size());
+        std::int32_t pos = 0;
+        while (pos < size) {
+            const std::int32_t start = pos;
+            if (!tokens_.empty()) {
+                while (next_token < tokens_.size() &&
+                       tokens_[next_token].pos + tokens_[next_token].size <=
+                           static_cast<std::size_t>(start)) {
+                    ++next_token;
+                }
+                if (next_token < tokens_.size() &&
+                    tokens_[next_token].pos <= static_cast<std::size_t>(start)) {
+                    end_word();
+                    pos = static_cast<std::int32_t>(tokens_[next_token].pos +
+                                                    tokens_[next_token].size);
+                    continue;
+                }
+            }
+            UChar32 c = bytes[pos];
+            if (c < 0x80) {
+                ++pos;
+                const bool upper = c >= 'A' && c <= 'Z';
+                if (!(upper || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
+                    end_word();
+                    continue;
+                }
+                c = upper ? c - 'A' + 'a' : c;
+            } else {
+                U8_NEXT(bytes, pos, size, c);
+                if (!is_glossary_word_char(c)) {
+                    end_word();
+                    continue;
+                }
+                c = u_tolower(c);
+            }
+            if (!in_word) {
+                word_start_ = lower_.size();
+                in_word = true;
+            }
+            append_code_point(c);
         }
-        return;
+        end_word();
     }
-    words_end += to_lower(word);
-}
 
-// The text's words into words, which it replaces.
-void read_words(std::string_view text, std::vector<std::string>& words) {
-    thread_local std::vector<MarkupSpan> tokens;
-    markup_token_spans(text, tokens);
-    words.clear();
-    std::size_t next_token = 0;
-    std::size_t start = std::string_view::npos;
-    const auto end_word = [&](std::size_t end) {
-        if (start != std::string_view::npos) {
-            words.emplace_back();
-            append_lower(words.back(), text.substr(start, end - start));
-            start = std::string_view::npos;
+    std::size_t size() const { return words_.size(); }
+    std::string_view operator[](std::size_t word) const {
+        return std::string_view(lower_).substr(words_[word].start,
+                                               words_[word].end - words_[word].start);
+    }
+    // The word's word_hash, and those of it less its last one and two bytes.
+    std::uint64_t hash(std::size_t word, std::size_t less = 0) const {
+        return words_[word].hashes[less];
+    }
+
+private:
+    void finish_word() {
+        Word word{word_start_, lower_.size(), {FNV_OFFSET, FNV_OFFSET, FNV_OFFSET}};
+        std::uint64_t hash = FNV_OFFSET;
+        for (std::size_t at = word.start; at < word.end; ++at) {
+            if (at + 2 == word.end) {
+                word.hashes[2] = hash;
+            }
+            if (at + 1 == word.end) {
+                word.hashes[1] = hash;
+            }
+            hash = (hash ^ static_cast<std::uint8_t>(lower_[at])) * FNV_PRIME;
         }
+        word.hashes[0] = hash;
+        words_.push_back(word);
+    }
+
+    void append_code_point(UChar32 c) {
+        if (c < 0x80) {
+            lower_ += static_cast<char>(c);
+            return;
+        }
+        std::uint8_t encoded[U8_MAX_LENGTH];
+        std::int32_t length = 0;
+        U8_APPEND_UNSAFE(encoded, length, c); // a code point read, so room enough
+        lower_.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(length));
+    }
+
+    std::vector<MarkupSpan> tokens_;
+    std::string lower_;
+    struct Word {
+        std::size_t start;
+        std::size_t end;
+        std::array<std::uint64_t, 3> hashes;
     };
-    for_each_code_point(text, [&](std::size_t pos, std::size_t, UChar32 c) {
-        while (next_token < tokens.size() &&
-               tokens[next_token].pos + tokens[next_token].size <= pos) {
-            ++next_token;
-        }
-        const bool in_token = next_token < tokens.size() && tokens[next_token].pos <= pos;
-        if (in_token || !is_glossary_word_char(c)) {
-            end_word(pos);
-        } else if (start == std::string_view::npos) {
-            start = pos;
-        }
-    });
-    end_word(text.size());
-}
+    std::vector<Word> words_;
+    std::size_t word_start_ = 0;
+};
 
 std::size_t letter_count(std::string_view word) {
     std::size_t letters = 0;
@@ -162,8 +295,12 @@ bool fits_glossary(const GlossaryTerm& term) {
 }
 
 std::vector<std::string> glossary_words(std::string_view text) {
+    WordReader reader;
+    reader.read(text);
     std::vector<std::string> words;
-    read_words(text, words);
+    for (std::size_t word = 0; word < reader.size(); ++word) {
+        words.emplace_back(reader[word]);
+    }
     return words;
 }
 
@@ -181,10 +318,10 @@ struct Glossary::Index {
     using CzechForm = std::vector<CzechWord>;
 
     StemLookup stems;
-    StringMap<WordForms> cache; // by lower-cased word; its values stay where they are
-    std::vector<std::vector<std::string>> english;             // per term
-    std::vector<std::vector<CzechForm>> czech;                 // per term
-    StringMap<std::vector<std::uint32_t>> terms_by_first_word; // English
+    HashedWords<WordForms> cache; // by lower-cased word; its values stay where they are
+    std::vector<std::vector<std::string>> english;               // per term
+    std::vector<std::vector<CzechForm>> czech;                   // per term
+    HashedWords<std::vector<std::uint32_t>> terms_by_first_word; // English
 };
 
 namespace {
@@ -215,8 +352,13 @@ Glossary::Glossary(GlossaryTerms terms, StemLookup stems)
     for (std::size_t term = 0; term < terms_.size(); ++term) {
         std::vector<std::string> english = glossary_words(terms_[term].english);
         if (!english.empty()) {
-            index_->terms_by_first_word[english.front()].push_back(
-                static_cast<std::uint32_t>(term));
+            const std::uint64_t hash = word_hash(english.front());
+            std::vector<std::uint32_t>* listed =
+                index_->terms_by_first_word.find(hash, english.front());
+            if (listed == nullptr) {
+                listed = &index_->terms_by_first_word.add(hash, english.front(), {});
+            }
+            listed->push_back(static_cast<std::uint32_t>(term));
         }
         index_->english.push_back(std::move(english));
         std::vector<Index::CzechForm> forms;
@@ -238,11 +380,15 @@ Glossary::Glossary(GlossaryTerms terms, StemLookup stems)
     }
 }
 
-const Glossary::WordForms& Glossary::forms_of(const std::string& word) const {
-    if (const auto found = index_->cache.find(word); found != index_->cache.end()) {
-        return found->second;
+const Glossary::WordForms& Glossary::forms_of(std::string_view word) const {
+    return forms_of(word_hash(word), word);
+}
+
+const Glossary::WordForms& Glossary::forms_of(std::uint64_t hash, std::string_view word) const {
+    if (const WordForms* found = index_->cache.find(hash, word)) {
+        return *found;
     }
-    WordForms made{.word = word, .forms = {word}};
+    WordForms made{.word = std::string(word), .forms = {std::string(word)}};
     if (index_->stems) {
         for (const std::string& stem : index_->stems(word)) {
             made.forms.push_back(to_lower(stem));
@@ -251,27 +397,51 @@ const Glossary::WordForms& Glossary::forms_of(const std::string& word) const {
     made.has_stem = made.forms.size() > 1;
     std::ranges::sort(made.forms);
     made.forms.erase(std::unique(made.forms.begin(), made.forms.end()), made.forms.end());
-    return index_->cache.emplace(word, std::move(made)).first->second;
+    return index_->cache.add(hash, word, std::move(made));
 }
 
-std::vector<std::size_t> Glossary::occurring(std::string_view original) const {
-    if (terms_.empty()) {
-        return {};
-    }
-    thread_local std::vector<std::string> words;
-    read_words(original, words);
-    struct Occurrence {
-        std::size_t start;
-        std::size_t length;
-        std::size_t term;
-    };
+namespace {
+
+struct Occurrence {
+    std::size_t start;
+    std::size_t length;
+    std::size_t term;
+};
+
+// What the readings of one thread reuse, so a row costs no allocation once warm.
+struct Scratch {
+    WordReader words;
     std::vector<Occurrence> found;
-    const auto try_terms = [&](std::size_t start, std::string_view first) {
-        const auto listed = index_->terms_by_first_word.find(first);
-        if (listed == index_->terms_by_first_word.end()) {
+    std::vector<Occurrence> counted;
+    std::vector<std::size_t> covered;
+    std::vector<std::size_t> terms;
+};
+
+Scratch& scratch() {
+    thread_local Scratch room;
+    return room;
+}
+
+} // namespace
+
+void Glossary::occurring_into(std::string_view original, std::vector<std::size_t>& terms) const {
+    terms.clear();
+    if (terms_.empty()) {
+        return;
+    }
+    Scratch& room = scratch();
+    const WordReader& words = room.words;
+    room.words.read(original);
+    std::vector<Occurrence>& found = room.found;
+    found.clear();
+    const auto try_terms = [&](std::size_t start, std::size_t less) {
+        const std::string_view word = words[start];
+        const std::vector<std::uint32_t>* listed = index_->terms_by_first_word.find(
+            words.hash(start, less), word.substr(0, word.size() - less));
+        if (listed == nullptr) {
             return;
         }
-        for (const std::uint32_t term : listed->second) {
+        for (const std::uint32_t term : *listed) {
             const std::vector<std::string>& english = index_->english[term];
             if (start + english.size() > words.size()) {
                 continue;
@@ -287,16 +457,20 @@ std::vector<std::size_t> Glossary::occurring(std::string_view original) const {
     };
     for (std::size_t start = 0; start < words.size(); ++start) {
         const std::string_view word = words[start];
-        try_terms(start, word);
+        try_terms(start, 0);
         if (word.size() > 1 && word.ends_with('s')) {
-            try_terms(start, word.substr(0, word.size() - 1));
+            try_terms(start, 1);
         }
         if (word.size() > 2 && word.ends_with("es")) {
-            try_terms(start, word.substr(0, word.size() - 2));
+            try_terms(start, 2);
         }
     }
+    if (found.size() == 1) {
+        terms.push_back(found.front().term);
+        return;
+    }
     if (found.empty()) {
-        return {};
+        return;
     }
     // Longer terms go first; an occurrence under a longer one's words does not count.
     std::ranges::sort(found, [](const Occurrence& a, const Occurrence& b) {
@@ -304,8 +478,10 @@ std::vector<std::size_t> Glossary::occurring(std::string_view original) const {
                : a.start != b.start ? a.start < b.start
                                     : a.term < b.term;
     });
-    std::vector<std::size_t> covered(words.size(), 0); // the longest counted occurrence there
-    std::vector<Occurrence> counted;
+    std::vector<std::size_t>& covered = room.covered; // the longest counted occurrence there
+    covered.assign(words.size(), 0);
+    std::vector<Occurrence>& counted = room.counted;
+    counted.clear();
     for (std::size_t group = 0; group < found.size();) {
         std::size_t group_end = group;
         while (group_end < found.size() && found[group_end].length == found[group].length) {
@@ -327,40 +503,50 @@ std::vector<std::size_t> Glossary::occurring(std::string_view original) const {
                : a.length != b.length ? a.length > b.length
                                       : a.term < b.term;
     });
-    std::vector<std::size_t> terms;
     for (const Occurrence& occurrence : counted) {
         if (std::ranges::find(terms, occurrence.term) == terms.end()) {
             terms.push_back(occurrence.term);
         }
     }
+}
+
+std::vector<std::size_t> Glossary::occurring(std::string_view original) const {
+    std::vector<std::size_t> terms;
+    occurring_into(original, terms);
     return terms;
+}
+
+void Glossary::read_translation_into(std::string_view translation,
+                                     std::vector<const WordForms*>& forms) const {
+    forms.clear();
+    if (!index_) {
+        return;
+    }
+    WordReader& words = scratch().words;
+    words.read(translation);
+    forms.reserve(words.size());
+    for (std::size_t word = 0; word < words.size(); ++word) {
+        forms.push_back(&forms_of(words.hash(word), words[word]));
+    }
 }
 
 Glossary::Translation Glossary::read_translation(std::string_view translation) const {
     Translation read;
     read.glossary_ = this;
-    if (!index_) {
-        return read;
-    }
-    thread_local std::vector<std::string> words;
-    read_words(translation, words);
-    read.words_.reserve(words.size());
-    for (const std::string& word : words) {
-        read.words_.push_back(&forms_of(word));
-    }
+    read_translation_into(translation, read.words_);
     return read;
 }
 
-bool Glossary::Translation::uses(std::size_t term) const {
+bool Glossary::uses(std::size_t term, const std::vector<const WordForms*>& words) const {
     const auto matches = [](const Index::CzechWord& czech, const WordForms& word) {
         return share_a_form(czech.forms->forms, word.forms) ||
                (!czech.prefix.empty() && word.word.starts_with(czech.prefix));
     };
-    for (const Index::CzechForm& form : glossary_->index_->czech[term]) {
-        for (std::size_t start = 0; start + form.size() <= words_.size(); ++start) {
+    for (const Index::CzechForm& form : index_->czech[term]) {
+        for (std::size_t start = 0; start + form.size() <= words.size(); ++start) {
             bool all = true;
             for (std::size_t k = 0; all && k < form.size(); ++k) {
-                all = matches(form[k], *words_[start + k]);
+                all = matches(form[k], *words[start + k]);
             }
             if (all) {
                 return true;
@@ -370,22 +556,28 @@ bool Glossary::Translation::uses(std::size_t term) const {
     return false;
 }
 
+bool Glossary::Translation::uses(std::size_t term) const {
+    return glossary_->uses(term, words_);
+}
+
 bool Glossary::used(std::size_t term, std::string_view translation) const {
     return read_translation(translation).uses(term);
 }
 
 std::optional<std::size_t> Glossary::first_unused(std::string_view original,
                                                   std::string_view translation) const {
-    if (trimmed(translation).empty()) {
+    if (terms_.empty() || trimmed(translation).empty()) {
         return std::nullopt;
     }
-    const std::vector<std::size_t> terms = occurring(original);
+    thread_local std::vector<std::size_t> terms;
+    occurring_into(original, terms);
     if (terms.empty()) {
         return std::nullopt;
     }
-    const Translation read = read_translation(translation);
+    thread_local std::vector<const WordForms*> words;
+    read_translation_into(translation, words);
     for (const std::size_t term : terms) {
-        if (!read.uses(term)) {
+        if (!uses(term, words)) {
             return term;
         }
     }

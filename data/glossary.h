@@ -92,7 +92,12 @@ public:
 
 private:
     struct Index;
-    const WordForms& forms_of(const std::string& word) const;
+    const WordForms& forms_of(std::string_view word) const;
+    const WordForms& forms_of(std::uint64_t hash, std::string_view word) const;
+    void occurring_into(std::string_view original, std::vector<std::size_t>& terms) const;
+    void read_translation_into(std::string_view translation,
+                               std::vector<const WordForms*>& forms) const;
+    bool uses(std::size_t term, const std::vector<const WordForms*>& words) const;
 
     GlossaryTerms terms_;
     std::unique_ptr<Index> index_;
