@@ -134,15 +134,16 @@ void TermsPane::rebuild() {
             line.from_table ? QStringLiteral("z tabulky") : qt_text(line.term.note), list_);
         note->setEnabled(false); // quieter than the term
         note->setContentsMargins(NOTE_GAP, 0, 0, 0);
-        grid_->addWidget(note, row, 2);
+        grid_->addWidget(note, row, 3);
         auto* mark = new QLabel(list_);
         mark->setPixmap(sign);
         mark->setToolTip(QStringLiteral("Překlad tento pojem nepoužívá."));
         mark->setVisible(false);
-        grid_->addWidget(mark, row, 3);
+        grid_->addWidget(mark, row, 2); // beside the term it speaks of
         signs_.push_back(mark);
     }
-    grid_->setColumnStretch(2, 1);
+    grid_->setColumnMinimumWidth(2, SIGN_SLOT_WIDTH);
+    grid_->setColumnStretch(3, 1);
     update_signs();
     if (had_content != has_content()) {
         emit content_changed();
