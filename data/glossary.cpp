@@ -97,31 +97,46 @@ bool is_glossary_word_char(UChar32 c) {
 // mapping), which for words compared with words is the full mapping's result.
 class WordReader {
 public:
-    void read(std::string_view text) {
-        markup_token_spans(text, tokens_);
-        lower_.clear();
+    // markup_removed: the caller has taken the tokens out already (the warnings' plain texts).
+    void read(std::string_view text, bool markup_removed = false) {
+        tokens_.clear();
+        if (!markup_removed) {
+            markup_token_spans(text, tokens_);
+        }
         words_.clear();
+        // Room for the lowercase of every code point (never more than twice its bytes).
+        lower_.resize(2 * text.size() + U8_MAX_LENGTH);
+        auto* out = reinterpret_cast<std::uint8_t*>(lower_.data());
+        std::size_t length = 0;
         std::size_t next_token = 0;
         bool in_word = false;
+        Word word{};
+        std::uint64_t hash = FNV_OFFSET;
         const auto end_word = [&] {
             if (in_word) {
-                finish_word();
+                word.end = length;
+                word.hashes[0] = hash;
+                words_.push_back(word);
                 in_word = false;
             }
+        };
+        const auto add_byte = [&](std::uint8_t byte) {
+            out[length++] = byte;
+            word.hashes[2] = word.hashes[1];
+            word.hashes[1] = hash;
+            hash = (hash ^ byte) * FNV_PRIME;
         };
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
         const auto size = static_cast<std::int32_t>(text.size());
         std::int32_t pos = 0;
         while (pos < size) {
-            const std::int32_t start = pos;
             if (!tokens_.empty()) {
+                const auto at = static_cast<std::size_t>(pos);
                 while (next_token < tokens_.size() &&
-                       tokens_[next_token].pos + tokens_[next_token].size <=
-                           static_cast<std::size_t>(start)) {
+                       tokens_[next_token].pos + tokens_[next_token].size <= at) {
                     ++next_token;
                 }
-                if (next_token < tokens_.size() &&
-                    tokens_[next_token].pos <= static_cast<std::size_t>(start)) {
+                if (next_token < tokens_.size() && tokens_[next_token].pos <= at) {
                     end_word();
                     pos = static_cast<std::int32_t>(tokens_[next_token].pos +
                                                     tokens_[next_token].size);
@@ -131,12 +146,12 @@ public:
             UChar32 c = bytes[pos];
             if (c < 0x80) {
                 ++pos;
-                const bool upper = c >= 'A' && c <= 'Z';
-                if (!(upper || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
+                const std::uint8_t folded = ASCII_WORD_BYTES[static_cast<std::size_t>(c)];
+                if (folded == 0) {
                     end_word();
                     continue;
                 }
-                c = upper ? c - 'A' + 'a' : c;
+                c = folded;
             } else {
                 U8_NEXT(bytes, pos, size, c);
                 if (!is_glossary_word_char(c)) {
@@ -146,10 +161,20 @@ public:
                 c = u_tolower(c);
             }
             if (!in_word) {
-                word_start_ = lower_.size();
+                word = {length, length, {FNV_OFFSET, FNV_OFFSET, FNV_OFFSET}};
+                hash = FNV_OFFSET;
                 in_word = true;
             }
-            append_code_point(c);
+            if (c < 0x80) {
+                add_byte(static_cast<std::uint8_t>(c));
+            } else {
+                std::uint8_t encoded[U8_MAX_LENGTH];
+                std::int32_t encoded_length = 0;
+                U8_APPEND_UNSAFE(encoded, encoded_length, c); // a code point read: room enough
+                for (std::int32_t k = 0; k < encoded_length; ++k) {
+                    add_byte(encoded[k]);
+                }
+            }
         }
         end_word();
     }
@@ -165,42 +190,27 @@ public:
     }
 
 private:
-    void finish_word() {
-        Word word{word_start_, lower_.size(), {FNV_OFFSET, FNV_OFFSET, FNV_OFFSET}};
-        std::uint64_t hash = FNV_OFFSET;
-        for (std::size_t at = word.start; at < word.end; ++at) {
-            if (at + 2 == word.end) {
-                word.hashes[2] = hash;
-            }
-            if (at + 1 == word.end) {
-                word.hashes[1] = hash;
-            }
-            hash = (hash ^ static_cast<std::uint8_t>(lower_[at])) * FNV_PRIME;
+    // Per ASCII byte: its lowercase when it is a letter or a digit, else 0.
+    static constexpr std::array<std::uint8_t, 128> ASCII_WORD_BYTES = [] {
+        std::array<std::uint8_t, 128> table{};
+        for (int c = '0'; c <= '9'; ++c) {
+            table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
         }
-        word.hashes[0] = hash;
-        words_.push_back(word);
-    }
-
-    void append_code_point(UChar32 c) {
-        if (c < 0x80) {
-            lower_ += static_cast<char>(c);
-            return;
+        for (int c = 'a'; c <= 'z'; ++c) {
+            table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
+            table[static_cast<std::size_t>(c - 'a' + 'A')] = static_cast<std::uint8_t>(c);
         }
-        std::uint8_t encoded[U8_MAX_LENGTH];
-        std::int32_t length = 0;
-        U8_APPEND_UNSAFE(encoded, length, c); // a code point read, so room enough
-        lower_.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(length));
-    }
+        return table;
+    }();
 
-    std::vector<MarkupSpan> tokens_;
-    std::string lower_;
     struct Word {
         std::size_t start;
         std::size_t end;
         std::array<std::uint64_t, 3> hashes;
     };
+    std::vector<MarkupSpan> tokens_;
+    std::string lower_;
     std::vector<Word> words_;
-    std::size_t word_start_ = 0;
 };
 
 std::size_t letter_count(std::string_view word) {
@@ -424,14 +434,15 @@ Scratch& scratch() {
 
 } // namespace
 
-void Glossary::occurring_into(std::string_view original, std::vector<std::size_t>& terms) const {
+void Glossary::occurring_into(std::string_view original, std::vector<std::size_t>& terms,
+                              bool markup_removed) const {
     terms.clear();
     if (terms_.empty()) {
         return;
     }
     Scratch& room = scratch();
     const WordReader& words = room.words;
-    room.words.read(original);
+    room.words.read(original, markup_removed);
     std::vector<Occurrence>& found = room.found;
     found.clear();
     const auto try_terms = [&](std::size_t start, std::size_t less) {
@@ -517,13 +528,14 @@ std::vector<std::size_t> Glossary::occurring(std::string_view original) const {
 }
 
 void Glossary::read_translation_into(std::string_view translation,
-                                     std::vector<const WordForms*>& forms) const {
+                                     std::vector<const WordForms*>& forms,
+                                     bool markup_removed) const {
     forms.clear();
     if (!index_) {
         return;
     }
     WordReader& words = scratch().words;
-    words.read(translation);
+    words.read(translation, markup_removed);
     forms.reserve(words.size());
     for (std::size_t word = 0; word < words.size(); ++word) {
         forms.push_back(&forms_of(words.hash(word), words[word]));
@@ -565,17 +577,18 @@ bool Glossary::used(std::size_t term, std::string_view translation) const {
 }
 
 std::optional<std::size_t> Glossary::first_unused(std::string_view original,
-                                                  std::string_view translation) const {
+                                                  std::string_view translation,
+                                                  bool markup_removed) const {
     if (terms_.empty() || trimmed(translation).empty()) {
         return std::nullopt;
     }
     thread_local std::vector<std::size_t> terms;
-    occurring_into(original, terms);
+    occurring_into(original, terms, markup_removed);
     if (terms.empty()) {
         return std::nullopt;
     }
     thread_local std::vector<const WordForms*> words;
-    read_translation_into(translation, words);
+    read_translation_into(translation, words, markup_removed);
     for (const std::size_t term : terms) {
         if (!uses(term, words)) {
             return term;

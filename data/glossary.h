@@ -87,16 +87,18 @@ public:
     bool used(std::size_t term, std::string_view translation) const;
 
     // The first term occurring in the original that a non-blank translation does not use.
-    std::optional<std::size_t> first_unused(std::string_view original,
-                                            std::string_view translation) const;
+    // markup_removed: both texts are read already as the warnings read them, without tokens.
+    std::optional<std::size_t> first_unused(std::string_view original, std::string_view translation,
+                                            bool markup_removed = false) const;
 
 private:
     struct Index;
     const WordForms& forms_of(std::string_view word) const;
     const WordForms& forms_of(std::uint64_t hash, std::string_view word) const;
-    void occurring_into(std::string_view original, std::vector<std::size_t>& terms) const;
-    void read_translation_into(std::string_view translation,
-                               std::vector<const WordForms*>& forms) const;
+    void occurring_into(std::string_view original, std::vector<std::size_t>& terms,
+                        bool markup_removed = false) const;
+    void read_translation_into(std::string_view translation, std::vector<const WordForms*>& forms,
+                               bool markup_removed = false) const;
     bool uses(std::size_t term, const std::vector<const WordForms*>& words) const;
 
     GlossaryTerms terms_;

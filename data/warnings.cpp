@@ -253,7 +253,7 @@ bool find_warnings(const TranslationRow& row, std::size_t others, const Glossary
         return true;
     }
     if (glossary != nullptr) {
-        if (const std::optional<std::size_t> term = glossary->first_unused(source, target);
+        if (const std::optional<std::size_t> term = glossary->first_unused(source, target, true);
             term && add({.kind = Kind::Term,
                          .english = glossary->terms()[*term].english,
                          .czech = glossary->terms()[*term].czech})) {

@@ -80,6 +80,33 @@ void BM_every_row(benchmark::State& state) {
     state.counters["terms"] = glossary ? static_cast<double>(glossary->terms().size()) : 0;
 }
 
+// Its two halves: the terms of every original, and the reading of every translation.
+void BM_every_original(benchmark::State& state) {
+    const Rows& rows = big_rows();
+    const quorvane::Glossary glossary = make_glossary();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const quorvane::TranslationRow& row : rows) {
+            found += glossary.occurring(row.Source).size();
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["terms_found"] = static_cast<double>(found);
+}
+
+void BM_every_translation(benchmark::State& state) {
+    const Rows& rows = big_rows();
+    const quorvane::Glossary glossary = make_glossary();
+    for (auto _ : state) {
+        for (const quorvane::TranslationRow& row : rows) {
+            benchmark::DoNotOptimize(glossary.read_translation(row.Target));
+        }
+    }
+}
+
+BENCHMARK(BM_every_original)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_every_translation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_every_row)->ArgName("glossary")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
