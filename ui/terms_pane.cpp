@@ -163,11 +163,10 @@ void TermsPane::update_signs() {
     if (glossary_terms_.empty()) {
         return;
     }
-    const std::string text = to_utf8(translation_);
-    const bool blank = trimmed(text).empty();
-    const Glossary::Translation read = glossary_->read_translation(text);
+    // As quorvane-headless terms tells it: a blank translation uses none.
+    const Glossary::Translation read = glossary_->read_translation(to_utf8(translation_));
     for (std::size_t i = 0; i < glossary_terms_.size(); ++i) {
-        lines_[i].used = blank || read.uses(glossary_terms_[i]);
+        lines_[i].used = read.uses(glossary_terms_[i]);
         signs_[i]->setVisible(!lines_[i].used);
     }
 }
