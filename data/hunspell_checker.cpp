@@ -78,4 +78,8 @@ void HunspellChecker::add(std::string_view word) {
     hunspell_->add(std::string(word));
 }
 
+std::vector<std::string> HunspellChecker::stems(std::string_view word) const {
+    return hunspell_->stem(std::string(word));
+}
+
 } // namespace quorvane

@@ -30,6 +30,7 @@ public:
     bool known(std::string_view word) const override;
     std::vector<std::string> suggestions(std::string_view word, std::size_t limit) const override;
     void add(std::string_view word) override;
+    std::vector<std::string> stems(std::string_view word) const override;
 
 private:
     std::unique_ptr<Hunspell> hunspell_;

@@ -79,7 +79,7 @@ std::vector<std::size_t> RowStatus::shown_rows(RowFilter filter) const {
 RowFacts RowStatus::read_facts(std::size_t row) {
     const TranslationRow& translation = state_.rows()[row];
     if (groups_) {
-        own_warning_[row] = has_row_warnings(translation, 0);
+        own_warning_[row] = has_row_warnings(translation, 0, glossary_);
     }
     return {state_.is_changed(row), state_.is_checked(row),
             !row_markup_problems(translation).empty(), has_warning(row)};
@@ -95,7 +95,7 @@ RowWarnings RowStatus::open_warnings(std::size_t row) const {
     if (!groups_ || state_.is_checked(row)) {
         return {};
     }
-    return row_warnings(state_.rows()[row], groups_->others_translated_differently(row));
+    return row_warnings(state_.rows()[row], groups_->others_translated_differently(row), glossary_);
 }
 
 bool RowStatus::set_facts(std::size_t row, const RowFacts& facts) {
@@ -171,6 +171,18 @@ void RowStatus::refresh(std::span<const std::size_t> rows) {
         }
     }
     tell(changed, false);
+}
+
+void RowStatus::set_glossary(const Glossary* glossary) {
+    if (!groups_) {
+        return;
+    }
+    glossary_ = glossary;
+    std::vector<std::size_t> all(facts_.size());
+    for (std::size_t row = 0; row < all.size(); ++row) {
+        all[row] = row;
+    }
+    refresh(all);
 }
 
 void RowStatus::tell(std::vector<std::size_t>& rows, bool whole_table) {

@@ -88,6 +88,10 @@ public:
     // Reads these rows' facts again.
     void refresh(std::span<const std::size_t> rows);
 
+    // With warnings, the glossary for the Term warning from now on (null: none), which must
+    // outlive its use here; every row's facts are read again. O(n).
+    void set_glossary(const Glossary* glossary);
+
     void add_observer(RowStatusObserver& observer);
     void remove_observer(RowStatusObserver& observer);
 
@@ -107,6 +111,7 @@ private:
 
     WorkingState& state_;                  // not owned
     std::optional<OriginalGroups> groups_; // with warnings
+    const Glossary* glossary_ = nullptr;   // not owned
     // Per row, with warnings: whether its texts alone give a warning, without the grouping.
     std::vector<bool> own_warning_;
     std::vector<RowFacts> facts_;

@@ -169,8 +169,23 @@ std::error_code UserWords::add(std::string_view word) {
 UserDictionary::UserDictionary(std::unique_ptr<SpellChecker> dictionary, UserWords list)
     : dictionary_(std::move(dictionary)), list_(std::move(list)) {
     for (const std::string& word : list_.words()) {
-        dictionary_->add(word);
+        learn(word);
     }
+}
+
+void UserDictionary::learn(std::string_view word) {
+    if (!dictionary_->known(word)) {
+        learned_.insert(to_lower(word));
+    }
+    dictionary_->add(word);
+}
+
+void UserDictionary::accept(std::string_view word) {
+    learn(word);
+}
+
+std::vector<std::string> UserDictionary::stems(std::string_view word) const {
+    return learned_.contains(word) ? std::vector<std::string>() : dictionary_->stems(word);
 }
 
 std::error_code UserDictionary::add(std::string_view word) {
@@ -178,7 +193,7 @@ std::error_code UserDictionary::add(std::string_view word) {
         return failure;
     }
     for (const std::string& known : list_.words()) {
-        dictionary_->add(known);
+        learn(known);
     }
     return {};
 }

@@ -32,6 +32,8 @@ public:
     // Knows the word from now on as one of its own, with the same letter-case rules: one added in
     // lower case also holds capitalised and in capitals, one with capitals only so.
     virtual void add(std::string_view word) = 0;
+    // The word's stems, as the dictionary knows them; none when it does not.
+    virtual std::vector<std::string> stems(std::string_view) const { return {}; }
 };
 
 using WordSet = LineSet;
@@ -104,10 +106,19 @@ public:
     // those added by hand meanwhile too. The list's failure when it was not written: the word
     // is then not accepted either.
     std::error_code add(std::string_view word);
+    // Accepts the word for this run without writing it to the list (the glossary's words).
+    void accept(std::string_view word);
+
+    // The dictionary's stems of a lower-case word, none for one it knows only from the list or
+    // through accept (Hunspell stems a word added to it to itself).
+    std::vector<std::string> stems(std::string_view word) const;
 
 private:
+    void learn(std::string_view word);
+
     std::unique_ptr<SpellChecker> dictionary_;
     UserWords list_;
+    WordSet learned_; // lower-cased: the words added that the dictionary did not know
 };
 
 // The spell check of one row's translation. Not checked: words inside markup tokens, words

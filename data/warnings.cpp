@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/warnings.h"
 
+#include "data/glossary.h"
 #include "data/markup.h"
 #include "data/platform/memory_hint.h"
 #include "data/text.h"
@@ -338,7 +339,8 @@ int new_control(std::string_view target, std::string_view source) {
 
 // The row's warnings into found, in Kind order; without found, only whether it has one, which
 // is then over at the first and builds none of the warnings' data.
-bool find_warnings(const TranslationRow& row, std::size_t others, RowWarnings* found) {
+bool find_warnings(const TranslationRow& row, std::size_t others, const Glossary* glossary,
+                   RowWarnings* found) {
     const std::string_view source_text = trimmed(row.Source);
     const std::string_view target_text = trimmed(row.Target);
     PlainReader source_reader;
@@ -395,6 +397,14 @@ bool find_warnings(const TranslationRow& row, std::size_t others, RowWarnings* f
     if (const int control = new_control(target_text, row.Source);
         control >= 0 && add({.kind = Kind::Control, .control = static_cast<char32_t>(control)})) {
         return true;
+    }
+    if (glossary != nullptr) {
+        if (const std::optional<std::size_t> term = glossary->first_unused(source, target, true);
+            term && add({.kind = Kind::Term,
+                         .english = glossary->terms()[*term].english,
+                         .czech = glossary->terms()[*term].czech})) {
+            return true;
+        }
     }
     if (find_variant_warnings(row.Source, row.Target, found)) {
         any = true;
@@ -528,6 +538,8 @@ std::string_view warning_code(RowWarning::Kind kind) {
         return "caps";
     case Kind::Control:
         return "control";
+    case Kind::Term:
+        return "term";
     case Kind::VariantEmpty:
         return "variant-empty";
     case Kind::VariantUnchanged:
@@ -562,6 +574,8 @@ std::string warning_line(const RowWarning& warning) {
         return "překlad začíná malým písmenem, originál velkým";
     case Kind::Control:
         return control_line(warning);
+    case Kind::Term:
+        return "pojem „" + warning.english + "“ není přeložen jako „" + warning.czech + "“";
     case Kind::VariantEmpty:
         return "varianta „" + warning.labels.at(0) + "“ je prázdná";
     case Kind::VariantUnchanged:
@@ -596,14 +610,16 @@ bool reads_unchanged(std::string_view source, std::string_view target) {
     return target == source && has_lower_case_words(source);
 }
 
-RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translated_differently) {
+RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translated_differently,
+                         const Glossary* glossary) {
     RowWarnings warnings;
-    find_warnings(row, others_translated_differently, &warnings);
+    find_warnings(row, others_translated_differently, glossary, &warnings);
     return warnings;
 }
 
-bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently) {
-    return find_warnings(row, others_translated_differently, nullptr);
+bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently,
+                      const Glossary* glossary) {
+    return find_warnings(row, others_translated_differently, glossary, nullptr);
 }
 
 // Each stretch between markup tokens is read as the warning reads the text, where a token ends

@@ -13,6 +13,8 @@
 
 namespace quorvane {
 
+class Glossary;
+
 // The quieter mistakes of a machine translation, beside its markup problems (data/markup):
 // they inform and never change a translation or the export.
 //
@@ -45,6 +47,7 @@ struct RowWarning {
         Numbers,          // the numbers differ, compared by their digits ("1 000" is "1000")
         Caps,             // the original starts with a capital, the translation with a small letter
         Control,          // the translation holds a control character that the original does not
+        Term,             // a glossary term of the original that the translation does not use
         VariantEmpty,     // a variant of the translation is empty (data/variants)
         VariantUnchanged, // a variant of the translation is its original's
         VariantsSame,     // two variants that differ in the original are one in the translation
@@ -59,14 +62,16 @@ struct RowWarning {
     char32_t control = 0;                  // Control: the translation's first such character
     std::size_t others = 0;                // Inconsistent: how many other rows
     std::vector<std::string> labels = {};  // Variant…: the variants' labels (data/variants)
+    std::string english = {};              // Term: the term's English and Czech, as the
+    std::string czech = {};                // glossary writes them
 
     bool operator==(const RowWarning&) const = default;
 };
 
 using RowWarnings = std::vector<RowWarning>;
 
-// "empty", "unchanged", "end", "double-space", "numbers", "caps", "control", "variant-empty",
-// "variant-unchanged", "variants-same" or "inconsistent".
+// "empty", "unchanged", "end", "double-space", "numbers", "caps", "control", "term",
+// "variant-empty", "variant-unchanged", "variants-same" or "inconsistent".
 std::string_view warning_code(RowWarning::Kind kind);
 
 // "U+0009": how the warnings name a character.
@@ -78,11 +83,14 @@ std::string warning_line(const RowWarning& warning);
 // The row's warnings in Kind order; others_translated_differently is what OriginalGroups
 // tells for the row. A blank translation gets Empty or nothing. Cheap enough to ask whenever a
 // row is drawn: texts without braces or digits cost no allocation but for the warnings found.
-RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translated_differently);
+// Term only with a glossary (the first term it finds unused).
+RowWarnings row_warnings(const TranslationRow& row, std::size_t others_translated_differently,
+                         const Glossary* glossary = nullptr);
 
 // Whether the row has a warning, as row_warnings would find: without building any, for a count
 // or a search over many rows.
-bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently);
+bool has_row_warnings(const TranslationRow& row, std::size_t others_translated_differently,
+                      const Glossary* glossary = nullptr);
 
 struct MarkupSpan;
 

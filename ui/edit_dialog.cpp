@@ -311,8 +311,13 @@ void EditDialog::add_pane(EditPane* pane) {
         translation->setTextCursor(cursor);
         translation->setFocus(Qt::OtherFocusReason); // so that Ctrl+Z reaches the box's undo
     });
-    connect(pane, &EditPane::insert_translation, this,
-            [this](const QString& text) { translation->textCursor().insertText(text); });
+    connect(pane, &EditPane::insert_translation, this, [this](const QString& text) {
+        // An edit block of its own: Qt would merge it with the typing before it.
+        QTextCursor cursor = translation->textCursor();
+        cursor.beginEditBlock();
+        cursor.insertText(text);
+        cursor.endEditBlock();
+    });
     connect(pane, &EditPane::content_changed, this, &EditDialog::update_panes_visibility);
     pane->show_row(position, shown_row);
     pane->translation_edited(translation_text(), translation->textCursor().position());

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,12 @@ inline QString to_qstring(std::string_view utf8) {
 inline std::string to_utf8(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// A path as the widgets show it; Windows' path::string() would give the ANSI code page.
+inline QString path_text(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return to_qstring(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
 }
 
 } // namespace quorvane

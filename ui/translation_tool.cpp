@@ -23,6 +23,7 @@
 #include "ui/similar_pane.h"
 #include "ui/spell_check_box.h"
 #include "ui/status_bar.h"
+#include "ui/terms_pane.h"
 #include "ui/user_file_notice.h"
 #include "ui/variants_pane.h"
 
@@ -31,6 +32,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -76,6 +78,7 @@ constexpr int BUTTON_GAP = 5;
 constexpr int SEARCH_GAP = 15;
 constexpr int SEARCH_ITEM_GAP = 2;
 constexpr int SEARCH_FIELD_CHARACTERS = 30;
+constexpr int GLOSSARY_REREAD_DELAY_MS = 200;
 
 const QString RESET_TITLE = QStringLiteral("Obnovit původní");
 const QString RESET_QUESTION = QStringLiteral(
@@ -96,6 +99,8 @@ const QString KEYS_TEXT =
                    "Ctrl+Y, Ctrl+Shift+Z – znovu provést vrácenou změnu\n"
                    "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
                    "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
+                   "Alt+1 … Alt+9 – v okně „Upravit překlad“ vložit překlad pojmu\n"
+                   "Ctrl+G – v okně „Upravit překlad“ přidat pojem do glosáře\n"
                    "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
                    "Ctrl+1 … Ctrl+5 – v okně „Upravit překlad“ převzít překlad podobného řádku\n"
                    "F1 – tento přehled klávesových zkratek\n"
@@ -213,6 +218,12 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
             &TranslationTool::save_at_session_end, Qt::DirectConnection);
 #endif
+    user_glossary = UserGlossary::load(user_glossary_path());
+    watch_glossary();
+    // Its stems need the dictionary, whose load must not hold up the window.
+    if (!user_glossary.terms().empty()) {
+        QTimer::singleShot(0, this, &TranslationTool::apply_glossary);
+    }
     // Over the window, once it is up.
     QTimer::singleShot(0, this, &TranslationTool::tell_about_unusable_files);
 }
@@ -505,6 +516,14 @@ void TranslationTool::tell_about_unusable_files() {
                         "nepatří do této tabulky."));
     tell(state.review(), &WorkingState::review_load,
          QStringLiteral("Není to text v kódování UTF-8."));
+    if (user_glossary.load_result() == UserGlossary::Load::Unusable) {
+        boxes.information(this, NOTICE_TITLE,
+                          unusable_file_notice(user_glossary.path(),
+                                               glossary_failure_text(user_glossary.load_failure()),
+                                               QStringLiteral("Před uložením prvního pojmu"),
+                                               QStringLiteral("pojmy")));
+    }
+    tell_about_word_list();
 }
 
 // The same save as a close's; the window stays, as the session's end takes it down anyway, and
@@ -581,6 +600,14 @@ EditDialog* TranslationTool::edit_translation_dialog(std::size_t position,
             [this, dialog](std::size_t saved_row, const std::string& text) {
                 save_translation(saved_row, text, same_original_rows(*dialog, saved_row));
             });
+    auto* terms = new TermsPane(current_glossary,
+                                [this](std::size_t except) { return checked_short_rows(except); });
+    dialog->add_pane(terms);
+    connect(this, &TranslationTool::glossary_applied, terms,
+            [this, terms] { terms->set_glossary(current_glossary); });
+    connect(terms, &TermsPane::add_term_requested, dialog, [this, dialog] { add_term(*dialog); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), dialog), &QShortcut::activated,
+            dialog, [this, dialog] { add_term(*dialog); });
     connect(dialog, &EditDialog::translation_checked, this,
             [this, dialog](std::size_t checked_row, const std::string& text) {
                 save_checked_and_show_next(*dialog, checked_row, RowText(text));
@@ -600,22 +627,126 @@ EditDialog* TranslationTool::edit_translation_dialog(std::size_t position,
 // Without a dictionary (a temp folder it could not use) the dialog simply has no spell check.
 // A word list that is there but cannot be used is told of once, when it is loaded.
 void TranslationTool::check_spelling_in(EditDialog& dialog) {
+    if (load_dictionary()) {
+        tell_about_word_list();
+        dialog.check_spelling(dictionary, boxes);
+    }
+}
+
+bool TranslationTool::load_dictionary() {
     if (!dictionary && !dictionary_failed) {
         try {
             dictionary = std::make_shared<UserDictionary>(load_czech_dictionary(),
                                                           UserWords::load(user_dictionary_path()));
         } catch (const std::exception&) {
             dictionary_failed = true;
-            return;
+            return false;
         }
-        if (dictionary->list().load_result() == UserWords::Load::Unusable) {
-            boxes.information(this, QStringLiteral("Upozornění"),
-                              unreadable_word_list_text(dictionary->list()));
+        word_list_untold = dictionary->list().load_result() == UserWords::Load::Unusable;
+    }
+    return dictionary != nullptr;
+}
+
+void TranslationTool::tell_about_word_list() {
+    if (word_list_untold) {
+        word_list_untold = false;
+        boxes.information(this, QStringLiteral("Upozornění"),
+                          unreadable_word_list_text(dictionary->list()));
+    }
+}
+
+// A new Glossary each time: the dialogs' panes may still hold the old one until they are told.
+void TranslationTool::apply_glossary() {
+    std::shared_ptr<const Glossary> made;
+    if (!user_glossary.terms().empty()) {
+        StemLookup stems;
+        if (load_dictionary()) {
+            for (const GlossaryTerm& term : user_glossary.terms()) {
+                for (const std::string& word : glossary_words(term.czech)) {
+                    dictionary->accept(word);
+                }
+            }
+            stems = [dictionary = dictionary](std::string_view word) {
+                return dictionary->stems(word);
+            };
+        }
+        made = std::make_shared<Glossary>(user_glossary.terms(), std::move(stems));
+    }
+    row_status->set_glossary(made.get());
+    current_glossary = std::move(made);
+    emit glossary_applied();
+}
+
+void TranslationTool::watch_glossary() {
+    glossary_watcher = new QFileSystemWatcher(this);
+    glossary_reread = new QTimer(this);
+    glossary_reread->setSingleShot(true);
+    glossary_reread->setInterval(GLOSSARY_REREAD_DELAY_MS);
+    connect(glossary_reread, &QTimer::timeout, this, &TranslationTool::reread_glossary);
+    const auto changed = [this] { glossary_reread->start(); };
+    connect(glossary_watcher, &QFileSystemWatcher::fileChanged, this, changed);
+    // A file created, or replaced by a rename as editors save, shows in its folder.
+    connect(glossary_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
+    glossary_watcher->addPath(path_text(modules_base));
+    reread_glossary_watch();
+}
+
+void TranslationTool::reread_glossary() {
+    reread_glossary_watch();
+    if (user_glossary.reload()) {
+        apply_glossary();
+    }
+}
+
+// The watch of a file ends when an editor replaces it; the new one is watched again.
+void TranslationTool::reread_glossary_watch() {
+    const QString file = path_text(user_glossary_path());
+    std::error_code error;
+    if (!glossary_watcher->files().contains(file) && fs::exists(user_glossary_path(), error)) {
+        glossary_watcher->addPath(file);
+    }
+}
+
+void TranslationTool::add_term(EditDialog& dialog) {
+    const auto selected = [](const QPlainTextEdit* box) {
+        QString text = box->textCursor().selectedText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+        text.replace(QChar::LineSeparator, QLatin1Char(' '));
+        return text.simplified();
+    };
+    auto* term_dialog = new NewTermDialog(selected(dialog.source_box()),
+                                          selected(dialog.translation_box()), &dialog);
+    connect(term_dialog, &NewTermDialog::save_requested, this,
+            [this, term_dialog](const GlossaryTerm& term) {
+                if (const std::error_code failure = user_glossary.add(term)) {
+                    // The dialog stays with what was typed.
+                    boxes.error(term_dialog, ERROR_TITLE,
+                                QStringLiteral("Pojem se nepodařilo uložit do souboru %1:\n%2")
+                                    .arg(file_name_text(user_glossary.path()),
+                                         glossary_failure_text(failure)));
+                    return;
+                }
+                term_dialog->accept();
+                apply_glossary();
+            });
+    term_dialog->open();
+}
+
+GlossaryTerms TranslationTool::checked_short_rows(std::size_t except) const {
+    constexpr std::size_t MAX_WORDS = 3;
+    GlossaryTerms terms;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (row == except || !state.is_checked(row)) {
+            continue;
+        }
+        const std::string_view target = trimmed(rows[row].Target);
+        const std::string_view source = trimmed(rows[row].Source);
+        const std::size_t words = glossary_words(source).size();
+        if (!target.empty() && words >= 1 && words <= MAX_WORDS) {
+            terms.push_back({std::string(source), std::string(target)});
         }
     }
-    if (dictionary) {
-        dialog.check_spelling(dictionary, boxes);
-    }
+    return terms;
 }
 
 const SimilarIndex& TranslationTool::similar_index() {

@@ -5,6 +5,7 @@
 #include "data/search_index.h"
 #include "data/similar.h"
 #include "data/spell_check.h"
+#include "data/user_glossary.h"
 #include "data/working_state.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class QFileSystemWatcher;
 class QLineEdit;
 class QMenu;
 class QThread;
@@ -82,6 +84,14 @@ public:
 
     // The game's module tree that the export copies.
     std::filesystem::path modules_folder() const { return modules_base / "Modules"; }
+    // The player's glossary, read at start and whenever it changes on disk.
+    std::filesystem::path user_glossary_path() const { return modules_base / GLOSSARY_FILE_NAME; }
+    // The glossary the warnings and the dialogs' "Pojmy:" use now; null without terms.
+    const Glossary* glossary() const { return current_glossary.get(); }
+    // Reads the glossary file again, as when it changed on disk.
+    void reread_glossary();
+    // Ctrl+G in the dialog: "Nový pojem", filled from the selections in its boxes.
+    void add_term(EditDialog& dialog);
 
     bool has_changes() const;
     void apply_user_overlay();
@@ -127,6 +137,10 @@ public:
     void show_keys();
 
     bool export_running() const { return exporting; }
+
+signals:
+    // The glossary changed (glossary() tells the new one).
+    void glossary_applied();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -189,6 +203,16 @@ private:
     void save_at_session_end(QSessionManager& session);
     void save_open_dialog_text();
     void check_spelling_in(EditDialog& dialog);
+    // The dictionary and the user's words, loaded once; false when they cannot be.
+    bool load_dictionary();
+    // A word list found unusable, told once, when it is first loaded.
+    void tell_about_word_list();
+    // The glossary file's terms for the warnings and the open dialogs, stemmed by the dictionary.
+    void apply_glossary();
+    void watch_glossary();
+    void reread_glossary_watch();
+    // The table's checked short rows as terms, but the row at except.
+    GlossaryTerms checked_short_rows(std::size_t except) const;
 
     MessageBoxes& boxes;
     // Told of each change before the table's model, which asks it what to show.
@@ -208,6 +232,11 @@ private:
     // own members.
     std::shared_ptr<UserDictionary> dictionary;
     bool dictionary_failed = false;
+    bool word_list_untold = false;
+    UserGlossary user_glossary;
+    std::shared_ptr<const Glossary> current_glossary;
+    QFileSystemWatcher* glossary_watcher = nullptr;
+    QTimer* glossary_reread = nullptr; // editors write in steps: read once they are done
     bool exporting = false;
     // The window was asked to close while an export ran; it closes once the export is over.
     bool close_after_export = false;

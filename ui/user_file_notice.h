@@ -7,7 +7,6 @@
 
 namespace quorvane {
 
-QString qt_text(std::string_view utf8);
 // A path's last part, as the user sees it.
 QString file_name_text(const std::filesystem::path& path);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/variants_pane.h"
 
+#include "ui/qt_text.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QScreen>
@@ -25,15 +27,6 @@ const QColor SLOT_COLOUR(0x1A, 0x5F, 0xB4);
 const QColor TOKEN_COLOUR(0x80, 0x80, 0x80);
 const QColor ORIGINAL_COLOUR(0x50, 0x50, 0x50);
 const QColor BRANCH_GROUND(0xFF, 0xE8, 0x8C);
-
-QString from_utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string to_utf8(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
 
 // The UTF-8 offset of a cursor position of the box, where every line break is one position and
 // the box's text holds each break as it was read (CR LF is two units there).
@@ -68,10 +61,10 @@ bool add_sentence(QTextCursor& cursor, const VariantReader& reader, std::size_t 
     for (const VariantPiece& piece : pieces) {
         const std::string_view run = reader.source().substr(piece.pos, piece.size);
         QTextCharFormat format = text_format(colour);
-        QString shown = from_utf8(run);
+        QString shown = to_qstring(run);
         if (piece.kind == VariantPiece::Kind::Variable) {
             format.setForeground(SLOT_COLOUR);
-            shown = QStringLiteral("‹") + from_utf8(run.substr(1, run.size() - 2)) +
+            shown = QStringLiteral("‹") + to_qstring(run.substr(1, run.size() - 2)) +
                     QStringLiteral("›");
         } else if (piece.kind == VariantPiece::Kind::Token) {
             format.setForeground(TOKEN_COLOUR);
@@ -157,7 +150,7 @@ void VariantsPane::render() {
     }
     if (tests_.size() > MAX_VARIANT_TESTS) {
         shown_branch_.reset();
-        cursor.insertText(from_utf8(too_many_tests_text(tests_.size())));
+        cursor.insertText(to_qstring(too_many_tests_text(tests_.size())));
         updateGeometry();
         return;
     }
@@ -183,7 +176,7 @@ void VariantsPane::render() {
         } else {
             cursor.insertBlock(label_block);
         }
-        cursor.insertText(from_utf8(variant_label(tests_, variant)), label_format);
+        cursor.insertText(to_qstring(variant_label(tests_, variant)), label_format);
         cursor.insertBlock(sentence_block);
         if (source.balanced()) {
             add_sentence(cursor, source, variant, ORIGINAL_COLOUR, std::nullopt);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/folder_lock.h"
+#include "data/glossary.h"
 #include "data/translation_row.h"
 #include "data/working_state.h"
 
@@ -29,6 +30,8 @@ int replace_command(Args args);
 int variants_command(Args args); // variants TABLE.csv [OVERLAY_FILE] KEY
 // similar TABLE.csv [OVERLAY_FILE [REVIEW_FILE]] KEY
 int similar_command(Args args);
+// terms GLOSSARY TABLE.csv [OVERLAY_FILE] KEY; warnings takes "--glossary GLOSSARY" first too.
+int terms_command(Args args);
 
 // Shared by the commands: a word of the command line as a path, and the table it names (or
 // nothing, once the failure was told on stderr).
@@ -37,6 +40,9 @@ std::filesystem::path path_of(std::string_view word);
 // says so on stderr, as the window does, and returns false.
 bool lock_or_say_why(FolderLock& lock);
 std::optional<Rows> load_table(std::string_view file);
+// The glossary file named, stemmed by the built-in dictionary, or nothing once the failure was
+// told on stderr: a glossary named must be there.
+std::optional<Glossary> load_glossary(std::string_view file);
 
 // The table's rows with the overlay and the review file laid over them as at the window's start
 // (an empty path: no file), or nothing once stderr told why a file cannot be used. Nothing is

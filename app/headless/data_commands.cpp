@@ -208,6 +208,12 @@ void append_warnings(std::string& out, std::string_view key, const RowWarnings& 
             out += ", ";
             append_json_string(out, code_point_text(warning.control));
             break;
+        case RowWarning::Kind::Term:
+            out += ", ";
+            append_json_string(out, warning.english);
+            out += ", ";
+            append_json_string(out, warning.czech);
+            break;
         case RowWarning::Kind::Inconsistent:
             out += ", ";
             out += std::to_string(warning.others);
@@ -385,8 +391,15 @@ int spell_command(Args args) {
 }
 
 int warnings_command(Args args) {
-    if (args.empty() || args.size() > 3) {
-        return usage("warnings TABLE.csv [OVERLAY_FILE] [REVIEW_FILE]");
+    std::optional<std::string_view> glossary_file;
+    if (!args.empty() && args.front() == "--glossary" && args.size() >= 2) {
+        glossary_file = args[1];
+        args = args.subspan(2);
+    }
+    if (args.empty() || args.size() > 3 || args.front() == "--glossary") {
+        return usage("warnings TABLE.csv [OVERLAY_FILE] [REVIEW_FILE]\n"
+                     "       quorvane-headless warnings --glossary GLOSSARY TABLE.csv "
+                     "[OVERLAY_FILE] [REVIEW_FILE]");
     }
     std::optional<Rows> rows = load_table(args[0]);
     if (!rows) {
@@ -399,6 +412,10 @@ int warnings_command(Args args) {
     if (!state) {
         return 1;
     }
+    std::optional<Glossary> glossary;
+    if (glossary_file && !(glossary = load_glossary(*glossary_file))) {
+        return 1;
+    }
     // Checked rows keep their part in the grouping: their translations are still the table's.
     const OriginalGroups groups(state->rows());
     Output out;
@@ -407,7 +424,8 @@ int warnings_command(Args args) {
         if (state->is_checked(row)) {
             continue;
         }
-        const RowWarnings warnings = row_warnings(shown, groups.others_translated_differently(row));
+        const RowWarnings warnings = row_warnings(shown, groups.others_translated_differently(row),
+                                                  glossary ? &*glossary : nullptr);
         if (!warnings.empty()) {
             append_warnings(out.text(), shown.Key, warnings);
             out.record_done();

@@ -17,6 +17,9 @@ constexpr std::string_view USAGE =
     "       quorvane-headless check TABLE.csv [OVERLAY_FILE]\n"
     "       quorvane-headless spell TABLE.csv [OVERLAY_FILE] [WORD_LIST]\n"
     "       quorvane-headless warnings TABLE.csv [OVERLAY_FILE] [REVIEW_FILE]\n"
+    "       quorvane-headless warnings --glossary GLOSSARY TABLE.csv [OVERLAY_FILE] "
+    "[REVIEW_FILE]\n"
+    "       quorvane-headless terms GLOSSARY TABLE.csv [OVERLAY_FILE] KEY\n"
     "       quorvane-headless stats TABLE.csv [OVERLAY_FILE] [REVIEW_FILE]\n"
     "       quorvane-headless export [--reuse] SOURCE_DIR TARGET_DIR TABLE.csv [OVERLAY_FILE]\n"
     "       quorvane-headless replace [--case] [--words] TABLE.csv OVERLAY_FILE FIND "
@@ -37,6 +40,7 @@ constexpr Command COMMANDS[] = {
     {"check", quorvane::headless::check_command},
     {"spell", quorvane::headless::spell_command},
     {"warnings", quorvane::headless::warnings_command},
+    {"terms", quorvane::headless::terms_command},
     {"stats", quorvane::headless::stats_command},
     {"export", quorvane::headless::export_command},
     {"replace", quorvane::headless::replace_command},

@@ -742,6 +742,8 @@ TEST_F(ReviewTest, F1ListsTheKeysAndTheHelpButtonNamesIt) {
               "Ctrl+Y, Ctrl+Shift+Z – znovu provést vrácenou změnu\n"
               "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
               "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
+              "Alt+1 … Alt+9 – v okně „Upravit překlad“ vložit překlad pojmu\n"
+              "Ctrl+G – v okně „Upravit překlad“ přidat pojem do glosáře\n"
               "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
               "Ctrl+1 … Ctrl+5 – v okně „Upravit překlad“ převzít překlad podobného řádku\n"
               "F1 – tento přehled klávesových zkratek\n"

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Whether each row of 100 times the real table has a warning (what the counts read at start and
+// after a change of the glossary), without a glossary and with 500 terms: stems looked up as they
+// come (the first pass of a run) and from the glossary's cache (every later one).
+#include "bench_glossary.h"
+#include "data/warnings.h"
+#include "generated_table.h"
+#include "resources/czech_dictionary.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using quorvane::Rows;
+
+const Rows& big_rows() {
+    static const Rows rows = [] {
+        // The built-in table again and again, up to the real one's size 100 times.
+        const Rows& once = quorvane::bench::real_rows();
+        std::size_t bytes = 0;
+        for (const quorvane::TranslationRow& row : once) {
+            bytes += row.Key.size() + row.Source.size() + row.Target.size();
+        }
+        Rows made;
+        const std::size_t wanted = quorvane::bench::REAL_TABLE_BYTES * quorvane::bench::TIMES_REAL;
+        for (std::size_t total = 0; total < wanted; total += bytes) {
+            made.insert(made.end(), once.begin(), once.end());
+        }
+        return made;
+    }();
+    return rows;
+}
+
+const quorvane::SpellChecker& dictionary() {
+    static const std::unique_ptr<quorvane::SpellChecker> loaded = quorvane::load_czech_dictionary();
+    return *loaded;
+}
+
+quorvane::Glossary make_glossary() {
+    return quorvane::Glossary(quorvane::bench::naval_glossary(),
+                              [](std::string_view word) { return dictionary().stems(word); });
+}
+
+std::size_t count_warnings(const Rows& rows, const quorvane::OriginalGroups& groups,
+                           const quorvane::Glossary* glossary) {
+    std::size_t with_warnings = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        with_warnings += quorvane::has_row_warnings(
+                             rows[row], groups.others_translated_differently(row), glossary)
+                             ? 1
+                             : 0;
+    }
+    return with_warnings;
+}
+
+// range(0): 0 without a glossary, 1 with it and its cache warm, 2 with a fresh glossary each
+// time (stems looked up during the pass).
+void BM_every_row(benchmark::State& state) {
+    const Rows& rows = big_rows();
+    const quorvane::OriginalGroups groups(rows);
+    std::optional<quorvane::Glossary> glossary;
+    if (state.range(0) == 1) {
+        glossary.emplace(make_glossary());
+        count_warnings(rows, groups, &*glossary);
+    }
+    std::size_t with_warnings = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 2) {
+            state.PauseTiming();
+            glossary.emplace(make_glossary());
+            state.ResumeTiming();
+        }
+        with_warnings = count_warnings(rows, groups, glossary ? &*glossary : nullptr);
+        benchmark::DoNotOptimize(with_warnings);
+    }
+    state.counters["rows"] = static_cast<double>(rows.size());
+    state.counters["rows_with_warnings"] = static_cast<double>(with_warnings);
+    state.counters["terms"] = glossary ? static_cast<double>(glossary->terms().size()) : 0;
+}
+
+// Its two halves: the terms of every original, and the reading of every translation.
+void BM_every_original(benchmark::State& state) {
+    const Rows& rows = big_rows();
+    const quorvane::Glossary glossary = make_glossary();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const quorvane::TranslationRow& row : rows) {
+            found += glossary.occurring(row.Source).size();
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["terms_found"] = static_cast<double>(found);
+}
+
+void BM_every_translation(benchmark::State& state) {
+    const Rows& rows = big_rows();
+    const quorvane::Glossary glossary = make_glossary();
+    for (auto _ : state) {
+        for (const quorvane::TranslationRow& row : rows) {
+            benchmark::DoNotOptimize(glossary.read_translation(row.Target));
+        }
+    }
+}
+
+BENCHMARK(BM_every_original)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_every_translation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_every_row)->ArgName("glossary")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

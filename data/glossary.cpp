@@ -1,0 +1,600 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "data/glossary.h"
+
+#include "data/markup.h"
+#include "data/text.h"
+#include "data/words.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+
+namespace quorvane {
+
+namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+// A glossary word this long or longer that the dictionary cannot stem matches by its start.
+constexpr std::size_t MIN_PREFIX_WORD_LETTERS = 4;
+
+constexpr std::uint64_t FNV_OFFSET = 14695981039346656037ULL;
+constexpr std::uint64_t FNV_PRIME = 1099511628211ULL;
+
+// FNV-1a: a word's hash grows byte by byte, so the reader has those of "cogs" and "cog" at once.
+std::uint64_t word_hash(std::string_view word) {
+    std::uint64_t hash = FNV_OFFSET;
+    for (const char c : word) {
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * FNV_PRIME;
+    }
+    return hash;
+}
+
+// Words to values by their word_hash, which the caller has already: open addressing over
+// entries that stay where they are.
+template <typename Value> class HashedWords {
+public:
+    Value* find(std::uint64_t hash, std::string_view word) {
+        if (slots_.empty()) {
+            return nullptr;
+        }
+        for (std::size_t slot = hash & (slots_.size() - 1);;
+             slot = (slot + 1) & (slots_.size() - 1)) {
+            const std::uint32_t at = slots_[slot];
+            if (at == 0) {
+                return nullptr;
+            }
+            Entry& entry = entries_[at - 1];
+            if (entry.hash == hash && entry.word == word) {
+                return &entry.value;
+            }
+        }
+    }
+    const Value* find(std::uint64_t hash, std::string_view word) const {
+        return const_cast<HashedWords*>(this)->find(hash, word);
+    }
+    // The word must not be there yet.
+    Value& add(std::uint64_t hash, std::string_view word, Value value) {
+        if ((entries_.size() + 1) * 2 > slots_.size()) {
+            grow();
+        }
+        entries_.push_back({hash, std::string(word), std::move(value)});
+        place(hash, static_cast<std::uint32_t>(entries_.size()));
+        return entries_.back().value;
+    }
+
+private:
+    struct Entry {
+        std::uint64_t hash;
+        std::string word;
+        Value value;
+    };
+
+    void place(std::uint64_t hash, std::uint32_t at) {
+        std::size_t slot = hash & (slots_.size() - 1);
+        while (slots_[slot] != 0) {
+            slot = (slot + 1) & (slots_.size() - 1);
+        }
+        slots_[slot] = at;
+    }
+    void grow() {
+        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            place(entries_[i].hash, static_cast<std::uint32_t>(i + 1));
+        }
+    }
+
+    std::deque<Entry> entries_;
+    std::vector<std::uint32_t> slots_; // an entry's place plus one, 0 for none
+};
+
+bool is_glossary_word_char(UChar32 c) {
+    const CharClass kind = char_class(c);
+    return kind == CharClass::Letter || kind == CharClass::Mark || kind == CharClass::Digit;
+}
+
+// The words of a text, lower-cased, into room that serves again: each read's words are views
+// into the reader, valid until its next read. Letters are lower-cased one by one (ICU's simple
+// mapping), which for words compared with words is the full mapping's result.
+class WordReader {
+public:
+    // markup_removed: the caller has taken the tokens out already (the warnings' plain texts).
+    void read(std::string_view text, bool markup_removed = false) {
+        tokens_.clear();
+        if (!markup_removed) {
+            markup_token_spans(text, tokens_);
+        }
+        words_.clear();
+        // Room for the lowercase of every code point (never more than twice its bytes).
+        lower_.resize(2 * text.size() + U8_MAX_LENGTH);
+        auto* out = reinterpret_cast<std::uint8_t*>(lower_.data());
+        std::size_t length = 0;
+        std::size_t next_token = 0;
+        bool in_word = false;
+        Word word{};
+        std::uint64_t hash = FNV_OFFSET;
+        const auto end_word = [&] {
+            if (in_word) {
+                word.end = length;
+                word.hashes[0] = hash;
+                words_.push_back(word);
+                in_word = false;
+            }
+        };
+        const auto add_byte = [&](std::uint8_t byte) {
+            out[length++] = byte;
+            word.hashes[2] = word.hashes[1];
+            word.hashes[1] = hash;
+            hash = (hash ^ byte) * FNV_PRIME;
+        };
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+        const auto size = static_cast<std::int32_t>(text.size());
+        std::int32_t pos = 0;
+        while (pos < size) {
+            if (!tokens_.empty()) {
+                const auto at = static_cast<std::size_t>(pos);
+                while (next_token < tokens_.size() &&
+                       tokens_[next_token].pos + tokens_[next_token].size <= at) {
+                    ++next_token;
+                }
+                if (next_token < tokens_.size() && tokens_[next_token].pos <= at) {
+                    end_word();
+                    pos = static_cast<std::int32_t>(tokens_[next_token].pos +
+                                                    tokens_[next_token].size);
+                    continue;
+                }
+            }
+            UChar32 c = bytes[pos];
+            if (c < 0x80) {
+                ++pos;
+                const std::uint8_t folded = ASCII_WORD_BYTES[static_cast<std::size_t>(c)];
+                if (folded == 0) {
+                    end_word();
+                    continue;
+                }
+                c = folded;
+            } else {
+                U8_NEXT(bytes, pos, size, c);
+                if (!is_glossary_word_char(c)) {
+                    end_word();
+                    continue;
+                }
+                c = u_tolower(c);
+            }
+            if (!in_word) {
+                word = {length, length, {FNV_OFFSET, FNV_OFFSET, FNV_OFFSET}};
+                hash = FNV_OFFSET;
+                in_word = true;
+            }
+            if (c < 0x80) {
+                add_byte(static_cast<std::uint8_t>(c));
+            } else {
+                std::uint8_t encoded[U8_MAX_LENGTH];
+                std::int32_t encoded_length = 0;
+                U8_APPEND_UNSAFE(encoded, encoded_length, c); // a code point read: room enough
+                for (std::int32_t k = 0; k < encoded_length; ++k) {
+                    add_byte(encoded[k]);
+                }
+            }
+        }
+        end_word();
+    }
+
+    std::size_t size() const { return words_.size(); }
+    std::string_view operator[](std::size_t word) const {
+        return std::string_view(lower_).substr(words_[word].start,
+                                               words_[word].end - words_[word].start);
+    }
+    // The word's word_hash, and those of it less its last one and two bytes.
+    std::uint64_t hash(std::size_t word, std::size_t less = 0) const {
+        return words_[word].hashes[less];
+    }
+
+private:
+    // Per ASCII byte: its lowercase when it is a letter or a digit, else 0.
+    static constexpr std::array<std::uint8_t, 128> ASCII_WORD_BYTES = [] {
+        std::array<std::uint8_t, 128> table{};
+        for (int c = '0'; c <= '9'; ++c) {
+            table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
+        }
+        for (int c = 'a'; c <= 'z'; ++c) {
+            table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
+            table[static_cast<std::size_t>(c - 'a' + 'A')] = static_cast<std::uint8_t>(c);
+        }
+        return table;
+    }();
+
+    struct Word {
+        std::size_t start;
+        std::size_t end;
+        std::array<std::uint64_t, 3> hashes;
+    };
+    std::vector<MarkupSpan> tokens_;
+    std::string lower_;
+    std::vector<Word> words_;
+};
+
+std::size_t letter_count(std::string_view word) {
+    std::size_t letters = 0;
+    for_each_code_point(word, [&](std::size_t, std::size_t, UChar32) { ++letters; });
+    return letters;
+}
+
+// The word less its last code point.
+std::string_view without_last_letter(std::string_view word) {
+    std::size_t last = 0;
+    for_each_code_point(word, [&](std::size_t pos, std::size_t, UChar32) { last = pos; });
+    return word.substr(0, last);
+}
+
+// "Cogs" and "galleys" are the term "Cog", "galley".
+bool is_english_word(std::string_view term_word, std::string_view word) {
+    if (!word.starts_with(term_word)) {
+        return false;
+    }
+    const std::string_view rest = word.substr(term_word.size());
+    return rest.empty() || rest == "s" || rest == "es";
+}
+
+std::vector<std::string_view> split_on(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
+}
+
+bool has_word(std::string_view text) {
+    return !glossary_words(text).empty();
+}
+
+} // namespace
+
+std::optional<GlossaryTerms> parse_glossary(std::string_view content) {
+    if (!is_valid_utf8(content) || content.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    GlossaryTerms terms;
+    std::size_t start = 0;
+    while (start <= content.size()) {
+        const std::size_t end = std::min(content.find_first_of("\r\n", start), content.size());
+        std::string_view line = trimmed(content.substr(start, end - start));
+        start = end + 1;
+        // An editor that kept a file's mark as text and wrote one of its own leaves several.
+        while (line.starts_with(BYTE_ORDER_MARK)) {
+            line = trimmed(line.substr(BYTE_ORDER_MARK.size()));
+        }
+        const std::size_t tab = line.find('\t');
+        if (line.starts_with('#') || tab == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view rest = line.substr(tab + 1);
+        const std::size_t note_tab = rest.find('\t');
+        GlossaryTerm term{
+            .english = trim(line.substr(0, tab)),
+            .czech = trim(rest.substr(0, note_tab)),
+            .note = note_tab == std::string_view::npos ? std::string()
+                                                       : trim(rest.substr(note_tab + 1)),
+        };
+        if (has_word(term.english) && has_word(term.czech)) {
+            terms.push_back(std::move(term));
+        }
+    }
+    return terms;
+}
+
+std::string glossary_line(const GlossaryTerm& term) {
+    std::string line = term.english + '\t' + term.czech;
+    if (!term.note.empty()) {
+        line += '\t' + term.note;
+    }
+    return line;
+}
+
+bool fits_glossary(const GlossaryTerm& term) {
+    const auto fits = [](std::string_view field) {
+        return field.find_first_of("\t\r\n") == std::string_view::npos &&
+               trimmed(field).size() == field.size() && !field.starts_with(BYTE_ORDER_MARK);
+    };
+    return fits(term.english) && fits(term.czech) && fits(term.note) &&
+           !term.english.starts_with('#') && has_word(term.english) && has_word(term.czech);
+}
+
+std::vector<std::string> glossary_words(std::string_view text) {
+    WordReader reader;
+    reader.read(text);
+    std::vector<std::string> words;
+    for (std::size_t word = 0; word < reader.size(); ++word) {
+        words.emplace_back(reader[word]);
+    }
+    return words;
+}
+
+struct Glossary::WordForms {
+    std::string word;               // lower-cased
+    std::vector<std::string> forms; // the word and its stems, lower-cased, sorted, each once
+    bool has_stem = false;
+};
+
+struct Glossary::Index {
+    struct CzechWord {
+        const WordForms* forms;
+        std::string prefix; // without a stem: what a matching word starts with, or empty
+    };
+    using CzechForm = std::vector<CzechWord>;
+
+    StemLookup stems;
+    HashedWords<WordForms> cache; // by lower-cased word; its values stay where they are
+    std::vector<std::vector<std::string>> english;               // per term
+    std::vector<std::vector<CzechForm>> czech;                   // per term
+    HashedWords<std::vector<std::uint32_t>> terms_by_first_word; // English
+};
+
+namespace {
+
+bool share_a_form(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    auto i = a.begin();
+    auto j = b.begin();
+    while (i != a.end() && j != b.end()) {
+        const int order = i->compare(*j);
+        if (order == 0) {
+            return true;
+        }
+        order < 0 ? ++i : ++j;
+    }
+    return false;
+}
+
+} // namespace
+
+Glossary::Glossary() = default;
+Glossary::~Glossary() = default;
+Glossary::Glossary(Glossary&&) noexcept = default;
+Glossary& Glossary::operator=(Glossary&&) noexcept = default;
+
+Glossary::Glossary(GlossaryTerms terms, StemLookup stems)
+    : terms_(std::move(terms)), index_(std::make_unique<Index>()) {
+    index_->stems = std::move(stems);
+    for (std::size_t term = 0; term < terms_.size(); ++term) {
+        std::vector<std::string> english = glossary_words(terms_[term].english);
+        if (!english.empty()) {
+            const std::uint64_t hash = word_hash(english.front());
+            std::vector<std::uint32_t>* listed =
+                index_->terms_by_first_word.find(hash, english.front());
+            if (listed == nullptr) {
+                listed = &index_->terms_by_first_word.add(hash, english.front(), {});
+            }
+            listed->push_back(static_cast<std::uint32_t>(term));
+        }
+        index_->english.push_back(std::move(english));
+        std::vector<Index::CzechForm> forms;
+        for (const std::string_view written : split_on(terms_[term].czech, '|')) {
+            Index::CzechForm form;
+            for (const std::string& word : glossary_words(written)) {
+                const WordForms& word_forms = forms_of(word);
+                std::string prefix;
+                if (!word_forms.has_stem && letter_count(word) >= MIN_PREFIX_WORD_LETTERS) {
+                    prefix = without_last_letter(word);
+                }
+                form.push_back({&word_forms, std::move(prefix)});
+            }
+            if (!form.empty()) {
+                forms.push_back(std::move(form));
+            }
+        }
+        index_->czech.push_back(std::move(forms));
+    }
+}
+
+const Glossary::WordForms& Glossary::forms_of(std::string_view word) const {
+    return forms_of(word_hash(word), word);
+}
+
+const Glossary::WordForms& Glossary::forms_of(std::uint64_t hash, std::string_view word) const {
+    if (const WordForms* found = index_->cache.find(hash, word)) {
+        return *found;
+    }
+    WordForms made{.word = std::string(word), .forms = {std::string(word)}};
+    if (index_->stems) {
+        for (const std::string& stem : index_->stems(word)) {
+            made.forms.push_back(to_lower(stem));
+        }
+    }
+    made.has_stem = made.forms.size() > 1;
+    std::ranges::sort(made.forms);
+    made.forms.erase(std::unique(made.forms.begin(), made.forms.end()), made.forms.end());
+    return index_->cache.add(hash, word, std::move(made));
+}
+
+namespace {
+
+struct Occurrence {
+    std::size_t start;
+    std::size_t length;
+    std::size_t term;
+};
+
+// What the readings of one thread reuse, so a row costs no allocation once warm.
+struct Scratch {
+    WordReader words;
+    std::vector<Occurrence> found;
+    std::vector<Occurrence> counted;
+    std::vector<std::size_t> covered;
+    std::vector<std::size_t> terms;
+};
+
+Scratch& scratch() {
+    thread_local Scratch room;
+    return room;
+}
+
+} // namespace
+
+void Glossary::occurring_into(std::string_view original, std::vector<std::size_t>& terms,
+                              bool markup_removed) const {
+    terms.clear();
+    if (terms_.empty()) {
+        return;
+    }
+    Scratch& room = scratch();
+    const WordReader& words = room.words;
+    room.words.read(original, markup_removed);
+    std::vector<Occurrence>& found = room.found;
+    found.clear();
+    const auto try_terms = [&](std::size_t start, std::size_t less) {
+        const std::string_view word = words[start];
+        const std::vector<std::uint32_t>* listed = index_->terms_by_first_word.find(
+            words.hash(start, less), word.substr(0, word.size() - less));
+        if (listed == nullptr) {
+            return;
+        }
+        for (const std::uint32_t term : *listed) {
+            const std::vector<std::string>& english = index_->english[term];
+            if (start + english.size() > words.size()) {
+                continue;
+            }
+            bool all = true;
+            for (std::size_t k = 0; all && k < english.size(); ++k) {
+                all = is_english_word(english[k], words[start + k]);
+            }
+            if (all) {
+                found.push_back({start, english.size(), term});
+            }
+        }
+    };
+    for (std::size_t start = 0; start < words.size(); ++start) {
+        const std::string_view word = words[start];
+        try_terms(start, 0);
+        if (word.size() > 1 && word.ends_with('s')) {
+            try_terms(start, 1);
+        }
+        if (word.size() > 2 && word.ends_with("es")) {
+            try_terms(start, 2);
+        }
+    }
+    if (found.size() == 1) {
+        terms.push_back(found.front().term);
+        return;
+    }
+    if (found.empty()) {
+        return;
+    }
+    // Longer terms go first; an occurrence under a longer one's words does not count.
+    std::ranges::sort(found, [](const Occurrence& a, const Occurrence& b) {
+        return a.length != b.length ? a.length > b.length
+               : a.start != b.start ? a.start < b.start
+                                    : a.term < b.term;
+    });
+    std::vector<std::size_t>& covered = room.covered; // the longest counted occurrence there
+    covered.assign(words.size(), 0);
+    std::vector<Occurrence>& counted = room.counted;
+    counted.clear();
+    for (std::size_t group = 0; group < found.size();) {
+        std::size_t group_end = group;
+        while (group_end < found.size() && found[group_end].length == found[group].length) {
+            const Occurrence& occurrence = found[group_end++];
+            const auto first = covered.begin() + static_cast<std::ptrdiff_t>(occurrence.start);
+            if (std::all_of(first, first + static_cast<std::ptrdiff_t>(occurrence.length),
+                            [&](std::size_t length) { return length <= occurrence.length; })) {
+                counted.push_back(occurrence);
+            }
+        }
+        for (std::size_t i = counted.size(); i-- > 0 && counted[i].length == found[group].length;) {
+            std::fill_n(covered.begin() + static_cast<std::ptrdiff_t>(counted[i].start),
+                        counted[i].length, counted[i].length);
+        }
+        group = group_end;
+    }
+    std::ranges::sort(counted, [](const Occurrence& a, const Occurrence& b) {
+        return a.start != b.start     ? a.start < b.start
+               : a.length != b.length ? a.length > b.length
+                                      : a.term < b.term;
+    });
+    for (const Occurrence& occurrence : counted) {
+        if (std::ranges::find(terms, occurrence.term) == terms.end()) {
+            terms.push_back(occurrence.term);
+        }
+    }
+}
+
+std::vector<std::size_t> Glossary::occurring(std::string_view original) const {
+    std::vector<std::size_t> terms;
+    occurring_into(original, terms);
+    return terms;
+}
+
+void Glossary::read_translation_into(std::string_view translation,
+                                     std::vector<const WordForms*>& forms,
+                                     bool markup_removed) const {
+    forms.clear();
+    if (!index_) {
+        return;
+    }
+    WordReader& words = scratch().words;
+    words.read(translation, markup_removed);
+    forms.reserve(words.size());
+    for (std::size_t word = 0; word < words.size(); ++word) {
+        forms.push_back(&forms_of(words.hash(word), words[word]));
+    }
+}
+
+Glossary::Translation Glossary::read_translation(std::string_view translation) const {
+    Translation read;
+    read.glossary_ = this;
+    read_translation_into(translation, read.words_);
+    return read;
+}
+
+bool Glossary::uses(std::size_t term, const std::vector<const WordForms*>& words) const {
+    const auto matches = [](const Index::CzechWord& czech, const WordForms& word) {
+        return share_a_form(czech.forms->forms, word.forms) ||
+               (!czech.prefix.empty() && word.word.starts_with(czech.prefix));
+    };
+    for (const Index::CzechForm& form : index_->czech[term]) {
+        for (std::size_t start = 0; start + form.size() <= words.size(); ++start) {
+            bool all = true;
+            for (std::size_t k = 0; all && k < form.size(); ++k) {
+                all = matches(form[k], *words[start + k]);
+            }
+            if (all) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Glossary::Translation::uses(std::size_t term) const {
+    return glossary_->uses(term, words_);
+}
+
+bool Glossary::used(std::size_t term, std::string_view translation) const {
+    return read_translation(translation).uses(term);
+}
+
+std::optional<std::size_t> Glossary::first_unused(std::string_view original,
+                                                  std::string_view translation,
+                                                  bool markup_removed) const {
+    if (terms_.empty() || trimmed(translation).empty()) {
+        return std::nullopt;
+    }
+    thread_local std::vector<std::size_t> terms;
+    occurring_into(original, terms, markup_removed);
+    if (terms.empty()) {
+        return std::nullopt;
+    }
+    thread_local std::vector<const WordForms*> words;
+    read_translation_into(translation, words, markup_removed);
+    for (const std::size_t term : terms) {
+        if (!uses(term, words)) {
+            return term;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace quorvane
