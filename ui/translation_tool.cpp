@@ -122,16 +122,32 @@ QString export_with_errors_question(std::size_t errors) {
         .arg(QString::fromStdString(czech_number(errors)));
 }
 
-QString save_failure_text(const QString& file_name, const std::string& reason) {
-    return QStringLiteral("Úpravy se nepodařilo uložit do souboru %1:\n").arg(file_name) +
-           to_qstring(reason);
+// The review file holds only the marks: its failure puts nothing else at stake.
+bool is_review_file(std::string_view file_name) {
+    return file_name == REVIEW_FILE_NAME;
+}
+
+QString save_failure_text(std::string_view file_name, const std::string& reason) {
+    const QString opening =
+        is_review_file(file_name)
+            ? QStringLiteral("Značky zkontrolovaných řádků se nepodařilo uložit do souboru %1:\n")
+            : QStringLiteral("Úpravy se nepodařilo uložit do souboru %1:\n");
+    return opening.arg(to_qstring(file_name)) + to_qstring(reason);
+}
+
+QString lose_question(std::string_view file_name) {
+    return is_review_file(file_name) ? QStringLiteral("Zavřít přesto a značky ztratit?")
+                                     : QStringLiteral("Zavřít přesto a úpravy ztratit?");
 }
 
 QString unusable_start_file_text(const fs::path& path, const std::string& system_reason,
                                  const QString& content_reason) {
-    return unusable_file_notice(
-        path, system_reason.empty() ? content_reason : to_qstring(system_reason),
-        QStringLiteral("Před prvním uložením úprav"), QStringLiteral("úpravy"));
+    const bool review = path.filename() == fs::path(REVIEW_FILE_NAME);
+    return unusable_file_notice(path,
+                                system_reason.empty() ? content_reason : to_qstring(system_reason),
+                                review ? QStringLiteral("Před prvním uložením značek")
+                                       : QStringLiteral("Před prvním uložením úprav"),
+                                review ? QStringLiteral("značky") : QStringLiteral("úpravy"));
 }
 
 std::string to_utf8(const QString& text) {
@@ -410,7 +426,7 @@ bool TranslationTool::save_and_report(SaveMoment moment, QSessionManager* sessio
     if (!report.lost) {
         return true;
     }
-    const QString failure = save_failure_text(to_qstring(report.file_name), report.reason);
+    const QString failure = save_failure_text(report.file_name, report.reason);
     switch (moment) {
     case SaveMoment::Export:
     case SaveMoment::HistoryStep:
@@ -430,7 +446,7 @@ bool TranslationTool::save_and_report(SaveMoment moment, QSessionManager* sessio
         break;
     }
     const bool lose = boxes.ask_yes_no(
-        this, ERROR_TITLE, failure + QStringLiteral("\n\nZavřít přesto a úpravy ztratit?"),
+        this, ERROR_TITLE, failure + QStringLiteral("\n\n") + lose_question(report.file_name),
         MessageBoxes::Default::No);
 #if QT_CONFIG(sessionmanager)
     if (session != nullptr) {
