@@ -111,6 +111,9 @@ void StatusBar::show_counts() {
     // A bar of 0 rows out of 0 would be Qt's busy indicator, which moves all the time.
     progress->setRange(0, static_cast<int>(std::max<std::size_t>(counts.rows, 1)));
     progress->setValue(static_cast<int>(counts.checked));
+    // QProgressBar repaints itself only for a change it deems big enough for a chunked style's
+    // bar, and the reset's undo could leave it drawn empty.
+    progress->update();
     checked->setText(checked_text(counts));
     changed->setText(changed_text(counts));
     errors->setText(errors_text(counts));

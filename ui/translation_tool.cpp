@@ -24,6 +24,7 @@
 #include "ui/user_file_notice.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -66,6 +67,7 @@ const QString SEARCH_TITLE = QStringLiteral("Hledat");
 const QString NOTHING_FOUND = QStringLiteral("Nic dalšího nenalezeno.");
 const QString REVIEW_TITLE = QStringLiteral("Kontrola");
 const QString NO_PROBLEM = QStringLiteral("Žádný překlad nemá chybu ani varování.");
+const QString NO_SHOWN_PROBLEM = QStringLiteral("Žádný zobrazený překlad nemá chybu ani varování.");
 const QString EXPORT_QUESTION_TITLE = QStringLiteral("Pozor");
 const QString ALL_CHECKED = QStringLiteral("Všechny zobrazené překlady jsou zkontrolované.");
 const QString KEYS_TITLE = QStringLiteral("Klávesové zkratky");
@@ -201,6 +203,7 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
     search_pos = 0;
     _create_widgets();
     refresh_tree();
+    select_start_row();
     // The window manager's close request arrives in closeEvent and runs on_close.
 #if QT_CONFIG(sessionmanager)
     // Windows ending the session (log off, shut down, an update's restart) sends no close
@@ -360,6 +363,34 @@ void TranslationTool::create_context_menu() {
             &QAction::triggered, this, &TranslationTool::copy_original_to_clipboard);
     connect(context_menu->addAction(QStringLiteral("Zkopírovat originál do překladu")),
             &QAction::triggered, this, &TranslationTool::copy_original_to_translation);
+    context_menu->addSeparator();
+    checked_entry = context_menu->addAction(QStringLiteral("Zkontrolováno"));
+    checked_entry->setCheckable(true);
+    connect(checked_entry, &QAction::triggered, this, &TranslationTool::on_toggle_checked);
+}
+
+// Where the user stopped: the first row still to check, with the keys working on it at once.
+void TranslationTool::select_start_row() {
+    if (const auto row = first_unchecked_shown_row()) {
+        select_found_row(*row);
+        // The view knows its height only once the window is laid out.
+        QTimer::singleShot(0, this, [this] {
+            if (const auto selected = get_selected_index()) {
+                tree->scrollTo(filter_model->index_of(*selected, 0));
+            }
+        });
+    }
+    tree->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<std::size_t> TranslationTool::first_unchecked_shown_row() const {
+    const auto shown = filter_model->shown();
+    if (shown.empty()) {
+        return std::nullopt;
+    }
+    const auto unchecked = find_shown_row(
+        shown, std::nullopt, false, [this](std::size_t row) { return !state.is_checked(row); });
+    return unchecked ? unchecked : shown.front();
 }
 
 void TranslationTool::create_shortcuts() {
@@ -588,6 +619,9 @@ void TranslationTool::on_right_click(const QPoint& viewport_pos, const QPoint& g
                                        QItemSelectionModel::ClearAndSelect |
                                            QItemSelectionModel::Rows);
     }
+    const auto selected = get_selected_index();
+    checked_entry->setEnabled(selected.has_value());
+    checked_entry->setChecked(selected && state.is_checked(*selected));
     context_menu->exec(global_pos);
 }
 
@@ -828,6 +862,13 @@ void TranslationTool::on_check_and_next() {
         if (!check_and_select_next(*row)) {
             tell_all_checked();
         }
+        return;
+    }
+    // Nothing selected: first to the row to check, which the next Ctrl+Enter checks.
+    if (const auto row = first_unchecked_shown_row(); row && !state.is_checked(*row)) {
+        select_found_row(*row);
+    } else if (row) {
+        tell_all_checked();
     }
 }
 
@@ -858,6 +899,14 @@ void TranslationTool::jump_to_problem(bool backwards) {
     };
     if (const auto row = next_shown_row(backwards, has_problem)) {
         select_found_row(*row);
+        return;
+    }
+    // The status bar counts them all: say that the filter hides them.
+    if (const std::size_t hidden = row_status->shown_rows(RowFilter::Problems).size(); hidden > 0) {
+        boxes.information(this, REVIEW_TITLE,
+                          NO_SHOWN_PROBLEM +
+                              QStringLiteral("\nSkryté řádky s chybou nebo varováním: %1.")
+                                  .arg(QString::fromStdString(czech_number(hidden))));
         return;
     }
     boxes.information(this, REVIEW_TITLE, NO_PROBLEM);

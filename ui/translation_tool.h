@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+class QAction;
 class QLineEdit;
 class QMenu;
 class QSessionManager;
@@ -54,6 +55,8 @@ public:
     QLineEdit* search_entry = nullptr;
     RowView* tree = nullptr;
     QMenu* context_menu = nullptr;
+    // The context menu's "Zkontrolováno": the selected row's mark, on or off.
+    QAction* checked_entry = nullptr;
     StatusBar* status_bar = nullptr;
 
     void refresh_tree();
@@ -136,6 +139,10 @@ private:
     void note_selected_row();
     void keep_a_row_selected();
     void create_context_menu();
+    // At start: the first shown row not checked yet (the first row when all are) is selected
+    // and in view, and the table has the keys.
+    void select_start_row();
+    std::optional<std::size_t> first_unchecked_shown_row() const;
     void create_shortcuts();
     void rows_changed(const RowStep& step, bool whole_table) override;
     void show_history_step(const HistoryStep& step, const RowChange& applied);

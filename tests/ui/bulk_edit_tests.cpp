@@ -373,6 +373,7 @@ TEST_F(BulkEditTest, F8GoesToTheNextBrokenMarkupAndWraps) {
 TEST_F(BulkEditTest, ShiftF8WithNothingSelectedStartsFromTheBottom) {
     open(markup_rows());
     focus_table();
+    select_nothing();
     ASSERT_FALSE(selected());
     key(Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(selected(), 3U);

@@ -317,8 +317,9 @@ TEST_F(MainWindowTest, EmptyTableStillTakesCommands) {
     EXPECT_EQ(boxes.shown[0].title, "Nápověda");
 }
 
-// No key may run a toolbar command: at start nothing a key can press holds the focus, and a
-// click on a button does not hand it one. A stray Space would copy the whole game folder.
+// No key may run a toolbar command: at start the table holds the focus (its Enter edits the
+// selected row), and a click on a button does not hand the focus to it. A stray Space would
+// copy the whole game folder.
 TEST_F(MainWindowTest, StrayKeysRunNoCommand) {
     write_file(dir / "Modules/NavalDLC/ModuleData/Languages/DE/a.xml", "<base/>");
     open();
@@ -331,6 +332,11 @@ TEST_F(MainWindowTest, StrayKeysRunNoCommand) {
     press_stray_keys();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "Modules_new"));
+    for (EditDialog* dialog : tool->findChildren<EditDialog*>()) {
+        EXPECT_EQ(dialog->row_position(), 0U) << "the table's Enter, for its selected row";
+        dialog->reject();
+    }
+    QTest::qWait(10);
     EXPECT_EQ(open_dialog(), nullptr);
 
     press("Nápověda");

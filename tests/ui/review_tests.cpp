@@ -102,6 +102,7 @@ class EditKeyTest : public ReviewTest, public ::testing::WithParamInterface<Edit
 TEST_P(EditKeyTest, OpensTheDialogForTheSelectedRowReadyForTyping) {
     open();
     focus_table();
+    select_nothing();
     key(GetParam().key, GetParam().modifiers);
     EXPECT_EQ(open_dialog(), nullptr) << "no row is selected";
 
@@ -138,9 +139,11 @@ TEST_P(CheckKeyTest, CtrlEnterChecksAndGoesToTheNextUncheckedRowWrapping) {
     open(five_rows());
     mark({2});
     focus_table();
+    select_nothing();
     key(GetParam().key, ctrl);
     EXPECT_EQ(checked(), (std::vector<bool>{false, false, true, false, false}));
-    EXPECT_TRUE(boxes.shown.empty()) << "nothing selected: nothing happens";
+    EXPECT_EQ(selected(), 0U) << "nothing selected: to the first unchecked row, checking none";
+    EXPECT_TRUE(boxes.shown.empty());
 
     click_row(1);
     key(GetParam().key, ctrl);
@@ -173,6 +176,7 @@ TEST_P(CheckKeyTest, CtrlShiftEnterTurnsTheMarkOnAndOffWithoutMoving) {
         GetParam().modifiers | Qt::ControlModifier | Qt::ShiftModifier;
     open();
     focus_table();
+    select_nothing();
     key(GetParam().key, keys);
     EXPECT_EQ(checked(), std::vector<bool>(4, false));
 
@@ -573,9 +577,52 @@ TEST_F(CheckMarkDrawingTest, TextThatTheMarkCutsOffIsShownWholeOnHover) {
     QToolTip::hideText();
 }
 
+// Where the user stopped: after a restart the keys work at once on the first row still to check,
+// scrolled into view; with every row checked, on the first row.
+struct StartCase {
+    const char* name;
+    std::size_t rows;
+    std::size_t checked_first; // rows 0 .. checked_first - 1 are checked
+    std::size_t selected;
+};
+
+class StartSelectionTest : public ReviewTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartSelectionTest, SelectsTheFirstUncheckedRowWithTheKeysOnTheTable) {
+    const StartCase& c = GetParam();
+    Rows rows;
+    std::string review;
+    for (std::size_t i = 0; i < c.rows; ++i) {
+        const std::string key = "NavalDLC/de/a.xml::" + std::to_string(i);
+        rows.push_back({key, "Sail " + std::to_string(i), "Plachta " + std::to_string(i)});
+        if (i < c.checked_first) {
+            review += key + "\n";
+        }
+    }
+    write_file(review_path(), review);
+    open(rows);
+    EXPECT_EQ(selected(), c.selected);
+    EXPECT_EQ(QApplication::focusWidget(), tool->tree);
+    EXPECT_EVENTUALLY(tool->tree->viewport()->rect().contains(
+        tool->tree->visualRect(tool->tree->model()->index(static_cast<int>(c.selected), 0))));
+
+    key(Qt::Key_Return);
+    QPointer<EditDialog> dialog = open_dialog();
+    ASSERT_TRUE(dialog) << "Enter edits the selected row at once";
+    EXPECT_EQ(dialog->row_position(), c.selected);
+    dialog->reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StartSelectionTest,
+                         ::testing::Values(StartCase{"NothingChecked", 5, 0, 0},
+                                           StartCase{"FarDownTheTable", 200, 150, 150},
+                                           StartCase{"EveryRowChecked", 200, 200, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ReviewTest, F1ListsTheKeysAndTheHelpButtonNamesIt) {
     open();
     EXPECT_EQ(button("Nápověda")->toolTip(), "Klávesové zkratky: F1");
+    tool->search_entry->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tool->search_entry->hasFocus(); }));
     key(Qt::Key_F1);
     focus_table();

@@ -172,7 +172,7 @@ TEST_F(StatusFilterTest, ANarrowWindowDropsTheProgressBarBeforeAnyCount) {
 
 TEST_F(StatusFilterTest, NothingInTheStatusBarTakesTheKeyboardFocus) {
     open(review_rows());
-    EXPECT_EQ(QApplication::focusWidget(), tool->search_entry);
+    EXPECT_EQ(QApplication::focusWidget(), tool->tree);
     for (QWidget* child : bar().findChildren<QWidget*>()) {
         EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->metaObject()->className();
     }
@@ -286,6 +286,46 @@ TEST_F(StatusFilterTest, CountsFollowEditsMarksUndoAndTheReset) {
     }
 }
 
+// QProgressBar repaints only for a change it deems visible in a chunked style: one mark among
+// hundreds of rows, and the reset's undo, left it drawn as before.
+TEST_F(StatusFilterTest, TheProgressBarIsRepaintedAfterEveryChange) {
+    Rows rows;
+    for (int i = 0; i < 305; ++i) {
+        rows.push_back({"k::" + std::to_string(i), "Sail", "Plachta"});
+    }
+    open(rows);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    QProgressBar* progress = bar().progress_bar();
+    ASSERT_TRUE(progress->isVisible());
+    QCoreApplication::processEvents();
+    progress->installEventFilter(&counter);
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"one mark", [this] { mark(7); }},
+        {"another", [this] { mark(8); }},
+        {"the reset",
+         [this] {
+             boxes.answers = {true};
+             press("Obnovit původní");
+         }},
+        {"its undo", [this] { tool->on_undo(); }},
+        {"its redo", [this] { tool->on_redo(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        const int before = counter.paints;
+        const int value = progress->value();
+        step();
+        EXPECT_NE(progress->value(), value) << what;
+        EXPECT_EVENTUALLY(counter.paints > before) << what;
+    }
+    progress->removeEventFilter(&counter);
+}
+
 TEST_F(StatusFilterTest, LargeNumbersInCzechFormAndTheEmptyTable) {
     Rows many;
     std::string review;
@@ -311,6 +351,7 @@ TEST_F(StatusFilterTest, LargeNumbersInCzechFormAndTheEmptyTable) {
 // alone, as row 0 is checked.
 TEST_F(StatusFilterTest, EachFilterShowsItsRowsInOrderAndTheStripesFollowThem) {
     open_with(review_rows(), {{0, "Loď!"}, {4, "Muž!"}}, "k::0\nk::3\n");
+    select_nothing(); // the stripes, not the selection
     const std::vector<std::pair<RowFilter, std::vector<std::size_t>>> expected = {
         {RowFilter::Unchecked, {1, 2, 4, 5}}, {RowFilter::Changed, {0, 4}},
         {RowFilter::Problems, {1, 3, 4}},     {RowFilter::Checked, {0, 3}},
@@ -534,7 +575,8 @@ TEST_F(StatusFilterTest, F8GoesOnlyToShownBrokenRows) {
     choose(RowFilter::Changed);
     key(Qt::Key_F8);
     ASSERT_EQ(boxes.shown.size(), 1U);
-    EXPECT_EQ(boxes.shown[0].text, "Žádný překlad nemá chybu ani varování.");
+    EXPECT_EQ(boxes.shown[0].text, q("Žádný zobrazený překlad nemá chybu ani varování.\n"
+                                     "Skryté řádky s chybou nebo varováním: 2."));
 }
 
 TEST_F(StatusFilterTest, ReplaceCountsAndChangesOnlyShownRows) {
