@@ -3,12 +3,15 @@
 
 #include "data/czech.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <algorithm>
+#include <utility>
 
 namespace quorvane {
 
@@ -48,13 +51,32 @@ QString warnings_text(const RowCounts& counts) {
     return QStringLiteral("Varování %1").arg(number(counts.warnings));
 }
 
+QString checked_short_text(const RowCounts& counts) {
+    return QStringLiteral("%1/%2 (%3)")
+        .arg(number(counts.checked), number(counts.rows),
+             QString::fromStdString(czech_percent(counts.checked, counts.rows)));
+}
+
+QString changed_short_text(const RowCounts& counts) {
+    return QStringLiteral("Upr. %1").arg(number(counts.changed));
+}
+
+QString errors_short_text(const RowCounts& counts) {
+    return QStringLiteral("Chyb %1").arg(number(counts.errors));
+}
+
+QString warnings_short_text(const RowCounts& counts) {
+    return QStringLiteral("Var. %1").arg(number(counts.warnings));
+}
+
 StatusBar::StatusBar(RowStatus& status, QWidget* parent) : QWidget(parent), status_(status) {
     auto* layout = new QHBoxLayout(this);
     // The table area above keeps its own margin; this row adds the window's bottom margin.
     layout->setContentsMargins(MARGIN, 0, MARGIN, MARGIN);
     layout->setSpacing(0);
 
-    layout->addWidget(new QLabel(QStringLiteral("Zobrazit:"), this), 0, Qt::AlignVCenter);
+    filter_label = new QLabel(QStringLiteral("&Zobrazit:"), this);
+    layout->addWidget(filter_label, 0, Qt::AlignVCenter);
     layout->addSpacing(LABEL_GAP);
     filter = new QComboBox(this);
     filter->addItems(FILTER_NAMES);
@@ -62,6 +84,11 @@ StatusBar::StatusBar(RowStatus& status, QWidget* parent) : QWidget(parent), stat
     layout->addWidget(filter, 0, Qt::AlignVCenter);
     connect(filter, &QComboBox::activated, this,
             [this](int index) { emit filter_chosen(static_cast<RowFilter>(index)); });
+    // Alt+Z: the label's shortcut would only give the box the focus, which it never takes; it
+    // opens the list instead.
+    filter_label->setBuddy(filter);
+    filter_label->installEventFilter(this);
+    filter->view()->window()->installEventFilter(this);
 
     layout->addSpacing(ITEM_GAP);
     progress = new QProgressBar(this);
@@ -100,10 +127,51 @@ void StatusBar::resizeEvent(QResizeEvent* event) {
     fit_to_width();
 }
 
-// The width every item needs with the bar shown, against the width the window gives.
+bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == filter_label && event->type() == QEvent::Shortcut) {
+        opened_by_key = true;
+        filter->showPopup();
+        return true;
+    }
+    if (watched == filter->view()->window() && event->type() == QEvent::Hide &&
+        std::exchange(opened_by_key, false)) {
+        emit filter_closed_by_key();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The counts are never cut: in a narrower window they first drop their words, then the bar goes,
+// then "Zobrazit:" with its box. The box is as wide as its widest entry already (Qt sizes it
+// so), so it has nothing to give up. Each step is tried on the layout as it would stand.
 void StatusBar::fit_to_width() {
-    const int bar_width = progress->isHidden() ? PROGRESS_WIDTH : 0;
-    progress->setHidden(layout()->minimumSize().width() + bar_width > width());
+    const RowCounts& counts = status_.counts();
+    const auto apply = [&](Fit fit) {
+        const bool short_forms = fit != Fit::Full;
+        const std::pair<QLabel*, QString> texts[] = {
+            {checked, short_forms ? checked_short_text(counts) : checked_text(counts)},
+            {changed, short_forms ? changed_short_text(counts) : changed_text(counts)},
+            {errors, short_forms ? errors_short_text(counts) : errors_text(counts)},
+            {warnings, short_forms ? warnings_short_text(counts) : warnings_text(counts)}};
+        for (const auto& [label, text] : texts) {
+            label->setText(text);
+        }
+        const auto show = [](QWidget* widget, bool shown) {
+            if (widget->isHidden() == shown) {
+                widget->setVisible(shown);
+            }
+        };
+        show(progress, fit == Fit::Full || fit == Fit::ShortCounts);
+        show(filter_label, fit != Fit::NoFilter);
+        show(filter, fit != Fit::NoFilter);
+        layout()->invalidate();
+        return layout()->minimumSize().width() <= width();
+    };
+    for (const Fit fit : {Fit::Full, Fit::ShortCounts, Fit::NoBar}) {
+        if (apply(fit)) {
+            return;
+        }
+    }
+    apply(Fit::NoFilter);
 }
 
 void StatusBar::show_counts() {
@@ -114,10 +182,10 @@ void StatusBar::show_counts() {
     // QProgressBar repaints itself only for a change it deems big enough for a chunked style's
     // bar, and the reset's undo could leave it drawn empty.
     progress->update();
-    checked->setText(checked_text(counts));
-    changed->setText(changed_text(counts));
-    errors->setText(errors_text(counts));
-    warnings->setText(warnings_text(counts));
+    checked->setToolTip(checked_text(counts));
+    changed->setToolTip(changed_text(counts));
+    errors->setToolTip(errors_text(counts));
+    warnings->setToolTip(warnings_text(counts));
     fit_to_width();
 }
 

@@ -329,6 +329,8 @@ QWidget* TranslationTool::create_table_area() {
 QWidget* TranslationTool::create_status_bar() {
     status_bar = new StatusBar(*row_status, this);
     connect(status_bar, &StatusBar::filter_chosen, this, &TranslationTool::show_filtered);
+    connect(status_bar, &StatusBar::filter_closed_by_key, this,
+            [this] { tree->setFocus(Qt::OtherFocusReason); });
     return status_bar;
 }
 
