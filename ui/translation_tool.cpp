@@ -78,10 +78,18 @@ const QString KEYS_TEXT =
                    "Ctrl+H – nahradit text v překladech\n"
                    "Ctrl+Z – vrátit poslední změnu\n"
                    "Ctrl+Y, Ctrl+Shift+Z – znovu provést vrácenou změnu\n"
+                   "Ctrl+F – přejít do pole Hledat (Enter v něm hledá)\n"
                    "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
                    "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
+                   "Alt+Z – vybrat, které řádky se zobrazí\n"
                    "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
-                   "F1 – tento přehled klávesových zkratek");
+                   "Pravé tlačítko myši – kopírovat originál a přepnout „Zkontrolováno“\n"
+                   "F1 – tento přehled klávesových zkratek\n"
+                   "\n"
+                   "V okně „Upravit překlad“:\n"
+                   "Ctrl+Enter – uložit, označit jako zkontrolovaný a přejít na další\n"
+                   "Ctrl+Z, Ctrl+Y – vrátit a znovu provést úpravu textu, potom kroky tabulky\n"
+                   "Tab – na další pole (Ctrl+Tab vloží tabulátor)");
 const QString ERROR_TITLE = QStringLiteral("Chyba");
 const QString NOTICE_TITLE = QStringLiteral("Upozornění");
 const QString HELP_TITLE = QStringLiteral("Nápověda");
@@ -568,6 +576,10 @@ EditDialog* TranslationTool::edit_translation_dialog(std::size_t position,
             [this, dialog](std::size_t checked_row, const std::string& text) {
                 save_checked_and_show_next(*dialog, checked_row, text);
             });
+    connect(dialog, &EditDialog::history_undo_requested, this,
+            [this, dialog] { step_history_in(*dialog, true); });
+    connect(dialog, &EditDialog::history_redo_requested, this,
+            [this, dialog] { step_history_in(*dialog, false); });
     check_spelling_in(*dialog);
     dialog->show();
     return dialog;
@@ -798,20 +810,35 @@ bool TranslationTool::text_field_takes(bool undo) const {
 }
 
 void TranslationTool::on_undo() {
-    if (text_field_takes(true)) {
-        return;
-    }
-    if (const HistoryStep* step = state.undo()) {
-        show_history_step(*step, step->rows.undo);
+    if (!text_field_takes(true)) {
+        step_history(true);
     }
 }
 
 void TranslationTool::on_redo() {
-    if (text_field_takes(false)) {
-        return;
+    if (!text_field_takes(false)) {
+        step_history(false);
     }
-    if (const HistoryStep* step = state.redo()) {
-        show_history_step(*step, step->rows.redo);
+}
+
+std::optional<std::size_t> TranslationTool::step_history(bool undo) {
+    const HistoryStep* step = undo ? state.undo() : state.redo();
+    if (step == nullptr) {
+        return std::nullopt;
+    }
+    const RowChange& applied = undo ? step->rows.undo : step->rows.redo;
+    show_history_step(*step, applied);
+    if (step->whole_table || applied.empty()) {
+        return get_selected_index();
+    }
+    return applied.front().row;
+}
+
+// The dialog shows the row the step changed, so that the step can be seen and edited again.
+void TranslationTool::step_history_in(EditDialog& dialog, bool undo) {
+    if (const auto row = step_history(undo)) {
+        select_found_row(*row);
+        dialog.show_row(*row, rows[*row]);
     }
 }
 

@@ -146,6 +146,10 @@ private:
     void create_shortcuts();
     void rows_changed(const RowStep& step, bool whole_table) override;
     void show_history_step(const HistoryStep& step, const RowChange& applied);
+    // Takes back (or carries out again) a step of the table's history and shows it; the row to
+    // show it on, if any.
+    std::optional<std::size_t> step_history(bool undo);
+    void step_history_in(EditDialog& dialog, bool undo);
     // A text field with the keyboard focus and something of its own to undo (or redo) takes the
     // key; otherwise the table's history does.
     bool text_field_takes(bool undo) const;

@@ -305,6 +305,63 @@ TEST_F(ReviewTest, DialogCtrlEnterSavesChecksAndShowsTheNextUncheckedRowUntilNon
     EXPECT_EQ(checked(), (std::vector<bool>{false, true, false, false, false}));
 }
 
+// After Ctrl+Enter the box's own history starts anew with the next row: Ctrl+Z takes back the
+// table's last step (the save and its mark) and shows its row again, Ctrl+Y carries it out again;
+// while the box has typing of its own to undo, the keys are the box's.
+TEST_F(ReviewTest, DialogUndoGoesOnIntoTheTablesHistoryAndShowsItsRow) {
+    open(five_rows());
+    focus_table();
+    key(Qt::Key_Return);
+    QPointer<EditDialog> dialog = open_dialog();
+    expect_typing_into(dialog, 0);
+    QTest::keyClicks(QApplication::focusWidget(), " hned");
+    key(Qt::Key_Return, Qt::ControlModifier);
+    expect_typing_into(dialog, 1);
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows[0].Target, "Loď na obzoru");
+    EXPECT_FALSE(tool->state.is_checked(0));
+    expect_typing_into(dialog, 0);
+
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows[0].Target, "Loď na obzoru hned");
+    EXPECT_TRUE(tool->state.is_checked(0));
+    expect_typing_into(dialog, 0);
+
+    QTest::keyClicks(QApplication::focusWidget(), "!");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(dialog->translation_text(), "Loď na obzoru hned") << "the box's own typing first";
+    EXPECT_TRUE(tool->state.is_checked(0));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(tool->state.is_checked(0)) << "then the table's step";
+    EXPECT_EQ(dialog->translation_text(), "Loď na obzoru");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(dialog->translation_text(), "Loď na obzoru") << "nothing more to undo";
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(tool->state.is_checked(0));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Tab leaves the translation box as it leaves any field; Ctrl+Tab types a tab.
+TEST_F(ReviewTest, DialogTabMovesTheFocusAndCtrlTabTypesATab) {
+    open(five_rows());
+    focus_table();
+    key(Qt::Key_Return);
+    QPointer<EditDialog> dialog = open_dialog();
+    expect_typing_into(dialog, 0);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(dialog->translation_text(), "Loď na obzoru");
+    EXPECT_NE(QApplication::focusWidget(), dialog->translation_box());
+    EXPECT_EQ(QApplication::focusWidget()->window(), dialog.data());
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->translation_box());
+    dialog->translation_box()->moveCursor(QTextCursor::End);
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(dialog->translation_text(), "Loď na obzoru\t");
+    EXPECT_EQ(QApplication::focusWidget(), dialog->translation_box());
+}
+
 TEST_F(ReviewTest, DialogKeepsEnterForLinesAndItsButtonsAsTheyWere) {
     open();
     focus_table();
@@ -639,10 +696,18 @@ TEST_F(ReviewTest, F1ListsTheKeysAndTheHelpButtonNamesIt) {
               "Ctrl+H – nahradit text v překladech\n"
               "Ctrl+Z – vrátit poslední změnu\n"
               "Ctrl+Y, Ctrl+Shift+Z – znovu provést vrácenou změnu\n"
+              "Ctrl+F – přejít do pole Hledat (Enter v něm hledá)\n"
               "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
               "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
+              "Alt+Z – vybrat, které řádky se zobrazí\n"
               "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
-              "F1 – tento přehled klávesových zkratek");
+              "Pravé tlačítko myši – kopírovat originál a přepnout „Zkontrolováno“\n"
+              "F1 – tento přehled klávesových zkratek\n"
+              "\n"
+              "V okně „Upravit překlad“:\n"
+              "Ctrl+Enter – uložit, označit jako zkontrolovaný a přejít na další\n"
+              "Ctrl+Z, Ctrl+Y – vrátit a znovu provést úpravu textu, potom kroky tabulky\n"
+              "Tab – na další pole (Ctrl+Tab vloží tabulátor)");
     press("Nápověda");
     ASSERT_EQ(boxes.shown.size(), 3U);
     EXPECT_EQ(boxes.shown[2].title, "Nápověda");
