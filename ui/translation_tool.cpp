@@ -44,6 +44,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -246,7 +247,7 @@ void TranslationTool::_create_widgets() {
 }
 
 QWidget* TranslationTool::create_toolbar() {
-    auto* toolbar = new OverflowToolbar(this, BUTTON_GAP);
+    toolbar = new OverflowToolbar(this, BUTTON_GAP);
     QWidget* row = toolbar->row();
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
@@ -265,6 +266,7 @@ QWidget* TranslationTool::create_toolbar() {
         connect(button, &QPushButton::clicked, this, command);
         button->setToolTip(tooltip);
         layout->addWidget(button, 0, Qt::AlignVCenter);
+        return button;
     };
 
     add_button(QStringLiteral("Export překladu"), &TranslationTool::on_export);
@@ -275,7 +277,8 @@ QWidget* TranslationTool::create_toolbar() {
     add_button(QStringLiteral("Obnovit původní"), &TranslationTool::on_reset_original,
                QStringLiteral("Vrátí původní AI překlad. Krok zpět: Ctrl+Z"));
     layout->addSpacing(SEARCH_GAP);
-    layout->addWidget(new QLabel(QStringLiteral("Hledat:"), row), 0, Qt::AlignVCenter);
+    auto* search_label = new QLabel(QStringLiteral("Hledat:"), row);
+    layout->addWidget(search_label, 0, Qt::AlignVCenter);
     layout->addSpacing(SEARCH_ITEM_GAP);
 
     search_entry = new QLineEdit(row);
@@ -289,13 +292,37 @@ QWidget* TranslationTool::create_toolbar() {
     search_entry->installEventFilter(this);
 
     layout->addSpacing(SEARCH_ITEM_GAP);
-    add_button(QStringLiteral("Najít"), &TranslationTool::on_search,
-               QStringLiteral("Hledá od začátku. Nahradit v překladech: Ctrl+H"));
+    QPushButton* find_button =
+        add_button(QStringLiteral("Najít"), &TranslationTool::on_search,
+                   QStringLiteral("Hledá od začátku. Nahradit v překladech: Ctrl+H"));
     layout->addSpacing(SEARCH_ITEM_GAP);
     add_button(QStringLiteral("Další"), &TranslationTool::on_search_next,
                QStringLiteral("Hledá dál. Další chyba nebo varování: F8, předchozí: Shift+F8"));
     layout->addStretch(1);
     add_button(QStringLiteral("Ukončit"), &TranslationTool::on_close);
+
+    // In a narrow window the label and the field go into "»" with "Najít": a field of the menu's
+    // own there, holding the same text.
+    auto* label_entry = new QWidgetAction(toolbar);
+    auto* menu_label = new QLabel(search_label->text());
+    menu_label->setContentsMargins(MARGIN, MARGIN, MARGIN, 0);
+    label_entry->setDefaultWidget(menu_label);
+    menu_search_entry = new QLineEdit;
+    menu_search_entry->setFixedWidth(search_entry->minimumWidth());
+    search_entry_in_menu = new QWidgetAction(toolbar);
+    search_entry_in_menu->setDefaultWidget(menu_search_entry);
+    connect(menu_search_entry, &QLineEdit::textEdited, search_entry, &QLineEdit::setText);
+    connect(search_entry, &QLineEdit::textChanged, menu_search_entry, [this](const QString& text) {
+        if (menu_search_entry->text() != text) {
+            menu_search_entry->setText(text);
+        }
+    });
+    for (QLineEdit* field : {search_entry, menu_search_entry}) {
+        connect(field, &QLineEdit::returnPressed, this, &TranslationTool::on_search_enter);
+    }
+    toolbar->set_menu_entry(search_label, label_entry);
+    toolbar->set_menu_entry(search_entry, search_entry_in_menu);
+    toolbar->keep_together({search_label, search_entry, find_button});
     return toolbar;
 }
 
@@ -417,6 +444,7 @@ void TranslationTool::create_shortcuts() {
     bind({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TranslationTool::on_undo);
     bind({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
          &TranslationTool::on_redo);
+    bind({QKeySequence(Qt::CTRL | Qt::Key_F)}, &TranslationTool::on_find_key);
     bind({QKeySequence(Qt::Key_F3)}, &TranslationTool::on_search_next);
     bind({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &TranslationTool::on_search_previous);
     bind({QKeySequence(Qt::Key_F8)}, &TranslationTool::on_next_problem);
@@ -677,6 +705,26 @@ void TranslationTool::select_found_row(std::size_t row) {
 
 void TranslationTool::on_search() {
     do_search(true);
+}
+
+// As in every editor: "Najít" for a new text, "Další" while it stays the same.
+void TranslationTool::on_search_enter() {
+    const std::string text = trim(to_utf8(search_entry->text()));
+    do_search(text.empty() || text != search_text);
+}
+
+void TranslationTool::on_find_key() {
+    if (search_entry->isVisible()) {
+        search_entry->setFocus(Qt::ShortcutFocusReason);
+        search_entry->selectAll();
+        return;
+    }
+    QMenu* menu = toolbar->overflow_menu();
+    const QWidget* overflow = toolbar->overflow_button();
+    menu->popup(overflow->mapToGlobal(QPoint(0, overflow->height())));
+    menu->setActiveAction(search_entry_in_menu);
+    menu_search_entry->setFocus(Qt::ShortcutFocusReason);
+    menu_search_entry->selectAll();
 }
 
 void TranslationTool::on_search_next() {

@@ -18,12 +18,14 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QSessionManager;
+class QWidgetAction;
 
 namespace quorvane {
 
 class EditDialog;
 class FilterModel;
 class MessageBoxes;
+class OverflowToolbar;
 class ReplaceDialog;
 struct ExportOutcome;
 class RowModel;
@@ -92,6 +94,11 @@ public:
     void on_search();
     void on_search_next();
     void on_search_previous();
+    // Enter in the search field: "Najít", then "Další" while the text stays the same.
+    void on_search_enter();
+    // Ctrl+F: into the search field, in the "»" menu when the window is too narrow for it.
+    void on_find_key();
+    QLineEdit* menu_search_field() const { return menu_search_entry; }
     void on_reset_original();
     void show_help();
     // When some translations have broken markup, asks first whether to export them so.
@@ -175,6 +182,9 @@ private:
     void check_spelling_in(EditDialog& dialog);
 
     MessageBoxes& boxes;
+    OverflowToolbar* toolbar = nullptr;
+    QLineEdit* menu_search_entry = nullptr; // owned by its entry in the "»" menu
+    QWidgetAction* search_entry_in_menu = nullptr;
     // Told of each change before the table's model, which asks it what to show.
     std::optional<RowStatus> row_status;
     RowModel* model = nullptr;
