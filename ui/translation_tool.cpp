@@ -371,9 +371,7 @@ QWidget* TranslationTool::create_status_bar() {
 
 void TranslationTool::show_filtered(RowFilter filter) {
     filter_model->set_filter(filter);
-    if (const auto row = get_selected_index()) {
-        tree->scrollTo(filter_model->index_of(*row, 0));
-    }
+    keep_selected_row_in_view();
 }
 
 void TranslationTool::note_selected_row() {
@@ -740,6 +738,14 @@ void TranslationTool::on_reset_original() {
         return;
     }
     state.reset();
+    keep_selected_row_in_view();
+}
+
+// Rows above the selected one may have come or gone with the filter.
+void TranslationTool::keep_selected_row_in_view() {
+    if (const auto row = get_selected_index()) {
+        tree->scrollTo(filter_model->index_of(*row, 0));
+    }
 }
 
 void TranslationTool::show_help() {
@@ -894,6 +900,7 @@ void TranslationTool::step_history_in(EditDialog& dialog, bool undo) {
 // they follow at once too, or a crash before the close would lose every edit it brought back.
 void TranslationTool::show_history_step(const HistoryStep& step, const RowChange& applied) {
     if (step.whole_table) {
+        keep_selected_row_in_view();
         save_and_report(SaveMoment::HistoryStep);
         return;
     }

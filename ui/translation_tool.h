@@ -144,6 +144,7 @@ private:
     void show_filtered(RowFilter filter);
     // When the selected row leaves the view, the next shown row is selected in its place.
     void note_selected_row();
+    void keep_selected_row_in_view();
     void keep_a_row_selected();
     void create_context_menu();
     // At start: the first shown row not checked yet (the first row when all are) is selected

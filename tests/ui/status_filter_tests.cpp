@@ -14,6 +14,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -687,6 +688,54 @@ TEST_F(StatusFilterTest, ReplaceCountsAndChangesOnlyShownRows) {
     QTest::mouseClick(dialog->close_button(), Qt::LeftButton);
     EXPECT_EQ(counts(),
               (QStringList{"Zkontrolováno 1 z 6 (16" + P, "Upraveno 1", "Chyby 2", "Varování 0"}));
+}
+
+// The reset and its undo and redo keep the selected row selected, current and in view, as every
+// other change does; one that leaves the filter hands the selection to the next shown row.
+TEST_F(StatusFilterTest, TheResetAndItsUndoKeepTheSelectedRow) {
+    Rows rows;
+    for (int i = 0; i < 200; ++i) {
+        rows.push_back({"k::" + std::to_string(i), "Sail", "Plachta"});
+    }
+    open_with(rows, {{150, "Plachty"}}, "");
+    select(150);
+    tool->tree->scrollTo(tool->tree->currentIndex());
+    const auto in_view = [this] {
+        return viewport()->rect().contains(tool->tree->visualRect(tool->tree->currentIndex()));
+    };
+    ASSERT_TRUE(in_view());
+    const int scroll = tool->tree->verticalScrollBar()->value();
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"the reset",
+         [this] {
+             boxes.answers = {true};
+             press("Obnovit původní");
+         }},
+        {"its undo", [this] { tool->on_undo(); }},
+        {"its redo", [this] { tool->on_redo(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        EXPECT_EQ(selected(), 150U) << what;
+        EXPECT_EQ(tool->tree->currentIndex().row(), 150) << what;
+        EXPECT_TRUE(in_view()) << what;
+        EXPECT_EQ(tool->tree->verticalScrollBar()->value(), scroll) << what << ": the view stays";
+    }
+    EXPECT_EQ(tool->rows[150].Target, "Plachta");
+}
+
+TEST_F(StatusFilterTest, TheResetMovesTheSelectionOnWhenItsRowLeavesTheFilter) {
+    open_with(review_rows(), {{2, "Spustit {X}"}}, "");
+    choose(RowFilter::Problems);
+    ASSERT_EQ(shown(), (std::vector<std::size_t>{1, 2, 3}));
+    select(2);
+    boxes.answers = {true};
+    press("Obnovit původní");
+    EXPECT_EQ(shown(), (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(selected(), 3U) << "the next shown row";
+    tool->on_undo();
+    EXPECT_EQ(shown(), (std::vector<std::size_t>{1, 2, 3}));
+    EXPECT_EQ(selected(), 3U);
 }
 
 TEST_F(StatusFilterTest, TheResetCoversRowsTheFilterHides) {
