@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <algorithm>
 #include <utility>
 
@@ -20,6 +21,7 @@ namespace {
 constexpr int MARGIN = 5;
 constexpr int LABEL_GAP = 2;
 constexpr int ITEM_GAP = 15;
+constexpr int TIGHT_ITEM_GAP = 6;
 constexpr int PROGRESS_WIDTH = 120;
 constexpr int PROGRESS_HEIGHT = 12;
 
@@ -102,7 +104,9 @@ StatusBar::StatusBar(RowStatus& status, QWidget* parent) : QWidget(parent), stat
     errors = new QLabel(this);
     warnings = new QLabel(this);
     for (QLabel* label : {checked, changed, errors, warnings}) {
-        layout->addSpacing(ITEM_GAP);
+        auto* gap = new QSpacerItem(ITEM_GAP, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        layout->addSpacerItem(gap);
+        count_gaps.push_back(gap);
         layout->addWidget(label, 0, Qt::AlignVCenter);
     }
     if (!status_.checks_warnings()) {
@@ -141,9 +145,16 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // The counts are never cut: in a narrower window they first drop their words, then the bar goes,
-// then "Zobrazit:" with its box. The box is as wide as its widest entry already (Qt sizes it
-// so), so it has nothing to give up. Each step is tried on the layout as it would stand.
+// then "Zobrazit:" with its box, and last the gaps between the counts narrow. The box is as wide as
+// its widest entry already (Qt sizes it so), so it has nothing to give up. Each step is tried on
+// the layout as it would stand.
 void StatusBar::fit_to_width() {
+    // A step tried may have the window lay the bar out again, which calls back here.
+    if (fitting) {
+        return;
+    }
+    const QScopeGuard done([this] { fitting = false; });
+    fitting = true;
     const RowCounts& counts = status_.counts();
     const auto apply = [&](Fit fit) {
         const bool short_forms = fit != Fit::Full;
@@ -161,17 +172,22 @@ void StatusBar::fit_to_width() {
             }
         };
         show(progress, fit == Fit::Full || fit == Fit::ShortCounts);
-        show(filter_label, fit != Fit::NoFilter);
-        show(filter, fit != Fit::NoFilter);
+        const bool filter_shown = fit != Fit::NoFilter && fit != Fit::Tight;
+        show(filter_label, filter_shown);
+        show(filter, filter_shown);
+        for (QSpacerItem* gap : count_gaps) {
+            gap->changeSize(fit == Fit::Tight ? TIGHT_ITEM_GAP : ITEM_GAP, 0, QSizePolicy::Fixed,
+                            QSizePolicy::Minimum);
+        }
         layout()->invalidate();
         return layout()->minimumSize().width() <= width();
     };
-    for (const Fit fit : {Fit::Full, Fit::ShortCounts, Fit::NoBar}) {
+    for (const Fit fit : {Fit::Full, Fit::ShortCounts, Fit::NoBar, Fit::NoFilter}) {
         if (apply(fit)) {
             return;
         }
     }
-    apply(Fit::NoFilter);
+    apply(Fit::Tight);
 }
 
 void StatusBar::show_counts() {

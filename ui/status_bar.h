@@ -6,10 +6,12 @@
 #include <QString>
 #include <QWidget>
 #include <span>
+#include <vector>
 
 class QComboBox;
 class QLabel;
 class QProgressBar;
+class QSpacerItem;
 
 namespace quorvane {
 
@@ -50,7 +52,7 @@ protected:
 
 private:
     // What the row gives up to fit, in this order.
-    enum class Fit { Full, ShortCounts, NoBar, NoFilter };
+    enum class Fit { Full, ShortCounts, NoBar, NoFilter, Tight };
 
     void row_status_changed(std::span<const std::size_t> rows, bool whole_table) override;
     void show_counts();
@@ -60,6 +62,8 @@ private:
     QLabel* filter_label = nullptr;
     QComboBox* filter = nullptr;
     bool opened_by_key = false;
+    bool fitting = false;
+    std::vector<QSpacerItem*> count_gaps; // owned by the layout
     QProgressBar* progress = nullptr;
     QLabel* checked = nullptr;
     QLabel* changed = nullptr;

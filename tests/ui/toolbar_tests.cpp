@@ -242,6 +242,9 @@ TEST_F(ToolbarTest, EntriesShowTheButtonsTooltips) {
     EXPECT_TRUE(overflow_menu()->toolTipsVisible());
     int with_tooltip = 0;
     for (const QAction* action : overflow_menu()->actions()) {
+        if (qobject_cast<const QWidgetAction*>(action) != nullptr) {
+            continue; // the search field and its label
+        }
         const QString tooltip = button(action->text())->toolTip();
         if (!tooltip.isEmpty()) {
             EXPECT_EQ(action->toolTip(), tooltip) << action->text().toStdString();
