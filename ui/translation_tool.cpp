@@ -38,9 +38,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -222,6 +224,22 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
 #endif
     // Over the window, once it is up.
     QTimer::singleShot(0, this, &TranslationTool::tell_about_unusable_files);
+}
+
+// At 150 % a 900 × 600 window is taller than a 1280 × 800 screen's work area, and its bottom row
+// with the counts would be off the screen: the first size keeps within the area, title bar and
+// frame included.
+void TranslationTool::fit_first_size_to_screen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QSize available = screen->availableGeometry().size();
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    resize(QSize(INITIAL_WIDTH, INITIAL_HEIGHT)
+               .boundedTo(
+                   QSize(available.width() - 2 * frame, available.height() - title - 2 * frame)));
 }
 
 TranslationTool::~TranslationTool() {

@@ -44,6 +44,10 @@ public:
                     std::filesystem::path modules_base, MessageBoxes& boxes);
     ~TranslationTool() override;
 
+    // Before the first show: INITIAL_WIDTH × INITIAL_HEIGHT, or less where the screen's work area
+    // (scaled, at 150 % on a small screen) is smaller.
+    void fit_first_size_to_screen();
+
     // Run state, named as the commands speak of it. All of it lives in state: base_rows never
     // changes after construction; rows changes only through the overlay at start, and after
     // that through state's one path for changes (edits, marks, the replace, the reset, undo).

@@ -437,5 +437,25 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// At 150 % the screen's work area can be smaller than 900 × 600 (the offscreen one is 800 × 600):
+// the first size keeps the window, its frame and its bottom row on the screen.
+TEST_F(MainWindowTest, TheFirstSizeKeepsWithinTheScreensWorkArea) {
+    open();
+    tool->hide();
+    tool->fit_first_size_to_screen();
+    tool->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tool));
+    const QRect available = tool->screen()->availableGeometry();
+    EXPECT_LE(tool->width(), std::min(TranslationTool::INITIAL_WIDTH, available.width()));
+    EXPECT_LE(tool->height(), std::min(TranslationTool::INITIAL_HEIGHT, available.height()));
+    EXPECT_TRUE(tool->width() == TranslationTool::INITIAL_WIDTH ||
+                tool->width() > available.width() - 40)
+        << "as wide as the area allows";
+    const QLabel* last = tool->status_bar->warnings_label();
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_LE(last->mapTo(tool, QPoint(last->width(), last->height())).y(), tool->height());
+    EXPECT_LE(last->mapTo(tool, QPoint(last->width(), 0)).x(), tool->width());
+}
+
 } // namespace
 } // namespace quorvane::testing
