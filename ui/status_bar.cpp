@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QResizeEvent>
-#include <QScopeGuard>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace quorvane {
@@ -146,48 +146,77 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
 
 // The counts are never cut: in a narrower window they first drop their words, then the bar goes,
 // then "Zobrazit:" with its box, and last the gaps between the counts narrow. The box is as wide as
-// its widest entry already (Qt sizes it so), so it has nothing to give up. Each step is tried on
-// the layout as it would stand.
+// its widest entry already (Qt sizes it so), so it has nothing to give up.
 void StatusBar::fit_to_width() {
-    // A step tried may have the window lay the bar out again, which calls back here.
-    if (fitting) {
-        return;
-    }
-    const QScopeGuard done([this] { fitting = false; });
-    fitting = true;
     const RowCounts& counts = status_.counts();
-    const auto apply = [&](Fit fit) {
+    const auto texts = [&](Fit fit) {
         const bool short_forms = fit != Fit::Full;
-        const std::pair<QLabel*, QString> texts[] = {
-            {checked, short_forms ? checked_short_text(counts) : checked_text(counts)},
-            {changed, short_forms ? changed_short_text(counts) : changed_text(counts)},
-            {errors, short_forms ? errors_short_text(counts) : errors_text(counts)},
-            {warnings, short_forms ? warnings_short_text(counts) : warnings_text(counts)}};
-        for (const auto& [label, text] : texts) {
-            label->setText(text);
-        }
-        const auto show = [](QWidget* widget, bool shown) {
-            if (widget->isHidden() == shown) {
-                widget->setVisible(shown);
-            }
-        };
-        show(progress, fit == Fit::Full || fit == Fit::ShortCounts);
-        const bool filter_shown = fit != Fit::NoFilter && fit != Fit::Tight;
-        show(filter_label, filter_shown);
-        show(filter, filter_shown);
-        for (QSpacerItem* gap : count_gaps) {
-            gap->changeSize(fit == Fit::Tight ? TIGHT_ITEM_GAP : ITEM_GAP, 0, QSizePolicy::Fixed,
-                            QSizePolicy::Minimum);
-        }
-        layout()->invalidate();
-        return layout()->minimumSize().width() <= width();
+        return std::array<std::pair<QLabel*, QString>, 4>{
+            {{checked, short_forms ? checked_short_text(counts) : checked_text(counts)},
+             {changed, short_forms ? changed_short_text(counts) : changed_text(counts)},
+             {errors, short_forms ? errors_short_text(counts) : errors_text(counts)},
+             {warnings, short_forms ? warnings_short_text(counts) : warnings_text(counts)}}};
     };
-    for (const Fit fit : {Fit::Full, Fit::ShortCounts, Fit::NoBar, Fit::NoFilter}) {
-        if (apply(fit)) {
-            return;
+    const auto bar_shown = [](Fit fit) { return fit == Fit::Full || fit == Fit::ShortCounts; };
+    const auto filter_shown = [](Fit fit) { return fit != Fit::NoFilter && fit != Fit::Tight; };
+    // What the layout's minimum would be with the fit applied, found without applying it: a step
+    // tried on the widgets would have the window lay the bar out again in the middle.
+    const auto needed = [&](Fit fit) {
+        const QMargins margins = layout()->contentsMargins();
+        int total = margins.left() + margins.right();
+        const auto label_texts = texts(fit);
+        for (int i = 0; i < layout()->count(); ++i) {
+            QLayoutItem* item = layout()->itemAt(i);
+            QWidget* widget = item->widget();
+            if (widget == nullptr) {
+                const bool gap =
+                    std::ranges::find(count_gaps, item->spacerItem()) != count_gaps.end();
+                total += gap ? (fit == Fit::Tight ? TIGHT_ITEM_GAP : ITEM_GAP)
+                             : item->minimumSize().width();
+                continue;
+            }
+            if (widget == progress) {
+                total += bar_shown(fit) ? PROGRESS_WIDTH : 0;
+            } else if (widget == filter_label || widget == filter) {
+                total += filter_shown(fit) ? widget->minimumSizeHint().width() : 0;
+            } else if (const auto text = std::ranges::find(label_texts, widget,
+                                                           &std::pair<QLabel*, QString>::first);
+                       text != label_texts.end()) {
+                const QFontMetrics metrics(text->first->font());
+                const auto advance = [&](const QString& t) {
+                    return metrics.boundingRect(QRect(), Qt::TextSingleLine, t).width();
+                };
+                total += text->first->sizeHint().width() - advance(text->first->text()) +
+                         advance(text->second);
+            } else if (!widget->isHidden()) {
+                total += item->minimumSize().width();
+            }
+        }
+        return total;
+    };
+    Fit fit = Fit::Tight;
+    for (const Fit tried : {Fit::Full, Fit::ShortCounts, Fit::NoBar, Fit::NoFilter}) {
+        if (needed(tried) <= width()) {
+            fit = tried;
+            break;
         }
     }
-    apply(Fit::Tight);
+    for (const auto& [label, text] : texts(fit)) {
+        label->setText(text);
+    }
+    const auto show = [](QWidget* widget, bool shown) {
+        if (widget->isHidden() == shown) {
+            widget->setVisible(shown);
+        }
+    };
+    show(progress, bar_shown(fit));
+    show(filter_label, filter_shown(fit));
+    show(filter, filter_shown(fit));
+    for (QSpacerItem* gap : count_gaps) {
+        gap->changeSize(fit == Fit::Tight ? TIGHT_ITEM_GAP : ITEM_GAP, 0, QSizePolicy::Fixed,
+                        QSizePolicy::Minimum);
+    }
+    layout()->invalidate();
 }
 
 void StatusBar::show_counts() {

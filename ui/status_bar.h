@@ -62,7 +62,6 @@ private:
     QLabel* filter_label = nullptr;
     QComboBox* filter = nullptr;
     bool opened_by_key = false;
-    bool fitting = false;
     std::vector<QSpacerItem*> count_gaps; // owned by the layout
     QProgressBar* progress = nullptr;
     QLabel* checked = nullptr;
