@@ -65,6 +65,7 @@ int start_app(const fs::path& program_dir, const fs::path& data_dir, MessageBoxe
     // The window holds its own two copies; a third would only take memory for the whole run.
     Rows().swap(loaded);
     QObject::connect(window, &QObject::destroyed, qApp, &QCoreApplication::quit);
+    window->fit_first_size_to_screen();
     window->show();
     QApplication::exec();
     return 0;

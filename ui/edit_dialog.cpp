@@ -43,6 +43,9 @@ public:
         setViewportMargins(PADDING, PADDING, PADDING, PADDING - 1);
         setBackgroundRole(viewport()->backgroundRole());
         setAutoFillBackground(true);
+        // Tab goes on to the next widget, as in every other field of the program; Ctrl+Tab
+        // types a tab (keyPressEvent).
+        setTabChangesFocus(true);
     }
 
     QSize sizeHint() const override {
@@ -67,6 +70,13 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+            if (!isReadOnly()) {
+                insertPlainText(QStringLiteral("\t"));
+            }
+            event->accept();
+            return;
+        }
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (enter && event->modifiers().testFlag(Qt::ShiftModifier)) {
             QKeyEvent plain(event->type(), event->key(),
@@ -209,6 +219,17 @@ EditDialog::EditDialog(std::size_t row_position, const TranslationRow& row, QWid
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this,
                 &EditDialog::save_as_checked);
     }
+
+    // Ctrl+Z and Ctrl+Y belong to the box while it has something of its own to undo or redo;
+    // after that they reach the table's history (the box's own is cleared with each row).
+    const auto bind = [this](QKeyCombination key, void (EditDialog::*signal)()) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, signal);
+    };
+    bind(Qt::CTRL | Qt::Key_Z, &EditDialog::history_undo_requested);
+    bind(Qt::CTRL | Qt::Key_Y, &EditDialog::history_redo_requested);
+    bind(Qt::CTRL | Qt::SHIFT | Qt::Key_Z, &EditDialog::history_redo_requested);
+    source->installEventFilter(this);
+    translation->installEventFilter(this);
 
     connect(translation, &QPlainTextEdit::textChanged, this, &EditDialog::tell_panes_edit);
     connect(translation, &QPlainTextEdit::cursorPositionChanged, this,
@@ -353,6 +374,22 @@ void EditDialog::update_panes_visibility() {
 void EditDialog::focus_translation() {
     translation->setFocus(Qt::OtherFocusReason);
     translation->moveCursor(QTextCursor::End);
+}
+
+bool EditDialog::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == translation || watched == source) &&
+        event->type() == QEvent::ShortcutOverride) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        const QTextDocument* document = static_cast<QPlainTextEdit*>(watched)->document();
+        const bool undo = key.keyCombination() == (Qt::CTRL | Qt::Key_Z);
+        const bool redo = key.keyCombination() == (Qt::CTRL | Qt::Key_Y) ||
+                          key.keyCombination() == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        // Left unclaimed, the key goes to the dialog's shortcut.
+        if ((undo && !document->isUndoAvailable()) || (redo && !document->isRedoAvailable())) {
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void EditDialog::keyPressEvent(QKeyEvent* event) {

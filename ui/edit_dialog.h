@@ -81,9 +81,14 @@ signals:
     void translation_checked(std::size_t row_position, const std::string& text);
     // Ctrl+Enter over the text as loaded: the row's text stays exactly as it is.
     void row_checked(std::size_t row_position);
+    // Ctrl+Z or Ctrl+Y with nothing of the translation box's own to undo or redo: a step of the
+    // table's history, whose row the listener shows (show_row).
+    void history_undo_requested();
+    void history_redo_requested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::string trimmed_translation() const;

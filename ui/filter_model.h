@@ -21,8 +21,8 @@ class RowModel;
 // Every change of the shown rows, a switch of the filter or a change of rows, is one layout
 // change (persistent indexes, the selection among them, follow their rows; those of rows that
 // left become invalid), announced by shown_rows_about_to_change and shown_rows_changed around
-// it. The whole table's change (the reset) arrives as the RowModel's reset and rebuilds the
-// list inside it.
+// it; the reset is such a change too. Only the RowModel's own reset (the table laid out anew)
+// rebuilds the list inside it.
 class FilterModel : public QAbstractProxyModel, private RowStatusObserver {
     Q_OBJECT
 

@@ -38,6 +38,18 @@ OverflowToolbar::OverflowToolbar(QWidget* parent, int gap)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+void OverflowToolbar::set_menu_entry(QWidget* item, QAction* entry) {
+    given_entries.insert(item, entry);
+    place_items();
+}
+
+void OverflowToolbar::keep_together(const QList<QWidget*>& items) {
+    for (QWidget* item : items) {
+        group_last.insert(item, items.back());
+    }
+    place_items();
+}
+
 QSize OverflowToolbar::sizeHint() const {
     return items_row->sizeHint();
 }
@@ -101,11 +113,16 @@ void OverflowToolbar::place_items() {
         if (item == nullptr) {
             continue; // a gap or the stretch
         }
-        fits = fits && item->geometry().right() < limit;
+        fits = fits && group_last.value(item, item)->geometry().right() < limit;
         if (item->isHidden() == fits) {
             item->setVisible(fits);
         }
-        if (auto* button = qobject_cast<QAbstractButton*>(item); button != nullptr && !fits) {
+        if (fits) {
+            continue;
+        }
+        if (QAction* given = given_entries.value(item)) {
+            cut_off.append(given);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(item)) {
             cut_off.append(entry_for(button));
         }
     }

@@ -40,6 +40,13 @@ public:
     OverflowButton* overflow_button() const { return overflow; }
     QMenu* overflow_menu() const { return menu; }
 
+    // The item's entry in the menu while it is cut off; a button gets one of its own making, and
+    // an item without one is only hidden. The toolbar does not own the entry.
+    void set_menu_entry(QWidget* item, QAction* entry);
+    // These items, in the row's order, go into the menu together as soon as the last of them
+    // does not fit: a label and its field stay with the button that acts on the field.
+    void keep_together(const QList<QWidget*>& items);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -56,6 +63,8 @@ private:
     OverflowButton* overflow = nullptr;
     QMenu* menu = nullptr;
     QHash<QAbstractButton*, QAction*> entries; // made when a button is first cut off
+    QHash<QWidget*, QAction*> given_entries;
+    QHash<QWidget*, QWidget*> group_last; // an item kept together with others: the last of them
 };
 
 } // namespace quorvane

@@ -171,18 +171,19 @@ QModelIndex RowModel::index_of(std::size_t row, Column column) const {
     return index(static_cast<int>(row), static_cast<int>(column));
 }
 
-void RowModel::rows_about_to_change(bool whole_table) {
+void RowModel::rows_about_to_change(bool) {
     changing_ = true;
-    if (whole_table) {
-        beginResetModel();
-    }
 }
 
 void RowModel::rows_changed(const RowStep& step, bool whole_table) {
     changing_ = false;
     std::optional<RowRange> rows = std::exchange(told_, std::nullopt);
+    // The reset and its undo change texts and marks only, never the rows themselves: the view
+    // keeps its selection, its current item and its place.
     if (whole_table) {
-        endResetModel();
+        if (state_.size() > 0) {
+            announce({0, state_.size() - 1});
+        }
         return;
     }
     if (!step.empty()) {
@@ -197,9 +198,9 @@ void RowModel::rows_changed(const RowStep& step, bool whole_table) {
 }
 
 // The other rows of an original whose warning a change gave or took, and any refresh.
-void RowModel::row_status_changed(std::span<const std::size_t> rows, bool whole_table) {
-    if (whole_table || rows.empty()) {
-        return; // inside the model's reset
+void RowModel::row_status_changed(std::span<const std::size_t> rows, bool) {
+    if (rows.empty()) {
+        return;
     }
     const RowRange told{rows.front(), rows.back()};
     if (!changing_) {

@@ -56,9 +56,8 @@ public:
 private:
     using RowRange = std::pair<std::size_t, std::size_t>; // first and last
 
-    // A whole-table change happens inside a model reset (selection and current item are lost);
-    // any other is announced as one dataChanged over the translation cells it spans, the rows
-    // whose facts it changed among them.
+    // A change is announced as one dataChanged over the translation cells it spans, the rows
+    // whose facts it changed among them; a whole-table change (the reset) over all of them.
     void rows_about_to_change(bool whole_table) override;
     void rows_changed(const RowStep& step, bool whole_table) override;
     void row_status_changed(std::span<const std::size_t> rows, bool whole_table) override;

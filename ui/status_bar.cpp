@@ -3,14 +3,18 @@
 
 #include "data/czech.h"
 
+#include <QAbstractItemView>
 #include <QColor>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace quorvane {
 
@@ -19,6 +23,7 @@ namespace {
 constexpr int MARGIN = 5;
 constexpr int LABEL_GAP = 2;
 constexpr int ITEM_GAP = 15;
+constexpr int TIGHT_ITEM_GAP = 6;
 constexpr int PROGRESS_WIDTH = 120;
 constexpr int PROGRESS_HEIGHT = 12;
 const QColor UNSAVED_COLOUR(0xcc, 0x00, 0x00);
@@ -51,6 +56,24 @@ QString warnings_text(const RowCounts& counts) {
     return QStringLiteral("Varování %1").arg(number(counts.warnings));
 }
 
+QString checked_short_text(const RowCounts& counts) {
+    return QStringLiteral("%1/%2 (%3)")
+        .arg(number(counts.checked), number(counts.rows),
+             QString::fromStdString(czech_percent(counts.checked, counts.rows)));
+}
+
+QString changed_short_text(const RowCounts& counts) {
+    return QStringLiteral("Upr. %1").arg(number(counts.changed));
+}
+
+QString errors_short_text(const RowCounts& counts) {
+    return QStringLiteral("Chyb %1").arg(number(counts.errors));
+}
+
+QString warnings_short_text(const RowCounts& counts) {
+    return QStringLiteral("Var. %1").arg(number(counts.warnings));
+}
+
 StatusBar::StatusBar(RowStatus& status, QWidget* parent) : QWidget(parent), status_(status) {
     auto* layout = new QHBoxLayout(this);
     // The table area above keeps its own margin; this row adds the window's bottom margin.
@@ -66,7 +89,8 @@ StatusBar::StatusBar(RowStatus& status, QWidget* parent) : QWidget(parent), stat
     unsaved->hide();
     layout->addWidget(unsaved, 0, Qt::AlignVCenter);
 
-    layout->addWidget(new QLabel(QStringLiteral("Zobrazit:"), this), 0, Qt::AlignVCenter);
+    filter_label = new QLabel(QStringLiteral("&Zobrazit:"), this);
+    layout->addWidget(filter_label, 0, Qt::AlignVCenter);
     layout->addSpacing(LABEL_GAP);
     filter = new QComboBox(this);
     filter->addItems(FILTER_NAMES);
@@ -74,6 +98,11 @@ StatusBar::StatusBar(RowStatus& status, QWidget* parent) : QWidget(parent), stat
     layout->addWidget(filter, 0, Qt::AlignVCenter);
     connect(filter, &QComboBox::activated, this,
             [this](int index) { emit filter_chosen(static_cast<RowFilter>(index)); });
+    // Alt+Z: the label's shortcut would only give the box the focus, which it never takes; it
+    // opens the list instead.
+    filter_label->setBuddy(filter);
+    filter_label->installEventFilter(this);
+    filter->view()->window()->installEventFilter(this);
 
     layout->addSpacing(ITEM_GAP);
     progress = new QProgressBar(this);
@@ -87,7 +116,9 @@ StatusBar::StatusBar(RowStatus& status, QWidget* parent) : QWidget(parent), stat
     errors = new QLabel(this);
     warnings = new QLabel(this);
     for (QLabel* label : {checked, changed, errors, warnings}) {
-        layout->addSpacing(ITEM_GAP);
+        auto* gap = new QSpacerItem(ITEM_GAP, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        layout->addSpacerItem(gap);
+        count_gaps.push_back(gap);
         layout->addWidget(label, 0, Qt::AlignVCenter);
     }
     if (!status_.checks_warnings()) {
@@ -123,10 +154,92 @@ void StatusBar::resizeEvent(QResizeEvent* event) {
     fit_to_width();
 }
 
-// The width every item needs with the bar shown, against the width the window gives.
+bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == filter_label && event->type() == QEvent::Shortcut) {
+        opened_by_key = true;
+        filter->showPopup();
+        return true;
+    }
+    if (watched == filter->view()->window() && event->type() == QEvent::Hide &&
+        std::exchange(opened_by_key, false)) {
+        emit filter_closed_by_key();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The counts are never cut: in a narrower window they first drop their words, then the bar goes,
+// then "Zobrazit:" with its box, and last the gaps between the counts narrow. The box is as wide as
+// its widest entry already (Qt sizes it so), so it has nothing to give up.
 void StatusBar::fit_to_width() {
-    const int bar_width = progress->isHidden() ? PROGRESS_WIDTH : 0;
-    progress->setHidden(layout()->minimumSize().width() + bar_width > width());
+    const RowCounts& counts = status_.counts();
+    const auto texts = [&](Fit fit) {
+        const bool short_forms = fit != Fit::Full;
+        return std::array<std::pair<QLabel*, QString>, 4>{
+            {{checked, short_forms ? checked_short_text(counts) : checked_text(counts)},
+             {changed, short_forms ? changed_short_text(counts) : changed_text(counts)},
+             {errors, short_forms ? errors_short_text(counts) : errors_text(counts)},
+             {warnings, short_forms ? warnings_short_text(counts) : warnings_text(counts)}}};
+    };
+    const auto bar_shown = [](Fit fit) { return fit == Fit::Full || fit == Fit::ShortCounts; };
+    const auto filter_shown = [](Fit fit) { return fit != Fit::NoFilter && fit != Fit::Tight; };
+    // What the layout's minimum would be with the fit applied, found without applying it: a step
+    // tried on the widgets would have the window lay the bar out again in the middle.
+    const auto needed = [&](Fit fit) {
+        const QMargins margins = layout()->contentsMargins();
+        int total = margins.left() + margins.right();
+        const auto label_texts = texts(fit);
+        for (int i = 0; i < layout()->count(); ++i) {
+            QLayoutItem* item = layout()->itemAt(i);
+            QWidget* widget = item->widget();
+            if (widget == nullptr) {
+                const bool gap =
+                    std::ranges::find(count_gaps, item->spacerItem()) != count_gaps.end();
+                total += gap ? (fit == Fit::Tight ? TIGHT_ITEM_GAP : ITEM_GAP)
+                             : item->minimumSize().width();
+                continue;
+            }
+            if (widget == progress) {
+                total += bar_shown(fit) ? PROGRESS_WIDTH : 0;
+            } else if (widget == filter_label || widget == filter) {
+                total += filter_shown(fit) ? widget->minimumSizeHint().width() : 0;
+            } else if (const auto text = std::ranges::find(label_texts, widget,
+                                                           &std::pair<QLabel*, QString>::first);
+                       text != label_texts.end()) {
+                const QFontMetrics metrics(text->first->font());
+                const auto advance = [&](const QString& t) {
+                    return metrics.boundingRect(QRect(), Qt::TextSingleLine, t).width();
+                };
+                total += text->first->sizeHint().width() - advance(text->first->text()) +
+                         advance(text->second);
+            } else if (!widget->isHidden()) {
+                total += item->minimumSize().width();
+            }
+        }
+        return total;
+    };
+    Fit fit = Fit::Tight;
+    for (const Fit tried : {Fit::Full, Fit::ShortCounts, Fit::NoBar, Fit::NoFilter}) {
+        if (needed(tried) <= width()) {
+            fit = tried;
+            break;
+        }
+    }
+    for (const auto& [label, text] : texts(fit)) {
+        label->setText(text);
+    }
+    const auto show = [](QWidget* widget, bool shown) {
+        if (widget->isHidden() == shown) {
+            widget->setVisible(shown);
+        }
+    };
+    show(progress, bar_shown(fit));
+    show(filter_label, filter_shown(fit));
+    show(filter, filter_shown(fit));
+    for (QSpacerItem* gap : count_gaps) {
+        gap->changeSize(fit == Fit::Tight ? TIGHT_ITEM_GAP : ITEM_GAP, 0, QSizePolicy::Fixed,
+                        QSizePolicy::Minimum);
+    }
+    layout()->invalidate();
 }
 
 void StatusBar::show_counts() {
@@ -134,10 +247,13 @@ void StatusBar::show_counts() {
     // A bar of 0 rows out of 0 would be Qt's busy indicator, which moves all the time.
     progress->setRange(0, static_cast<int>(std::max<std::size_t>(counts.rows, 1)));
     progress->setValue(static_cast<int>(counts.checked));
-    checked->setText(checked_text(counts));
-    changed->setText(changed_text(counts));
-    errors->setText(errors_text(counts));
-    warnings->setText(warnings_text(counts));
+    // QProgressBar repaints itself only for a change it deems big enough for a chunked style's
+    // bar, and the reset's undo could leave it drawn empty.
+    progress->update();
+    checked->setToolTip(checked_text(counts));
+    changed->setToolTip(changed_text(counts));
+    errors->setToolTip(errors_text(counts));
+    warnings->setToolTip(warnings_text(counts));
     fit_to_width();
 }
 

@@ -6,16 +6,20 @@
 #include <QString>
 #include <QWidget>
 #include <span>
+#include <vector>
 
 class QComboBox;
 class QLabel;
 class QProgressBar;
+class QSpacerItem;
 
 namespace quorvane {
 
 // The row under the table: "Zobrazit:" with the filter's drop-down, the progress of the checked
 // rows as a small bar, and the counts over all rows, each updated as soon as the status changes.
-// In a window too narrow for all of it the bar goes first: the counts say the same in words.
+// In a narrower window the counts first drop their words ("720/3 355 (21 %)", "Upr. 4",
+// "Chyb 2", "Var. 41", the full words in their tooltips), then the bar goes, then "Zobrazit:"
+// with its box; no count is ever cut. Alt+Z opens the filter's list.
 // None of it takes the keyboard focus: a stray key never opens the drop-down or moves the
 // filter, and a click on it leaves the focus where it was.
 class StatusBar : public QWidget, private RowStatusObserver {
@@ -40,20 +44,30 @@ public:
     // "Neuloženo" in red at the bar's left, with why in its tooltip, until hide_unsaved.
     void show_unsaved(const QString& why);
     void hide_unsaved();
+    QLabel* filter_name_label() const { return filter_label; }
 
 signals:
     void filter_chosen(RowFilter filter);
+    // The list that Alt+Z opened has closed, chosen from or not.
+    void filter_closed_by_key();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the row gives up to fit, in this order.
+    enum class Fit { Full, ShortCounts, NoBar, NoFilter, Tight };
+
     void row_status_changed(std::span<const std::size_t> rows, bool whole_table) override;
     void show_counts();
     void fit_to_width();
 
     RowStatus& status_; // not owned
+    QLabel* filter_label = nullptr;
     QComboBox* filter = nullptr;
+    bool opened_by_key = false;
+    std::vector<QSpacerItem*> count_gaps; // owned by the layout
     QProgressBar* progress = nullptr;
     QLabel* checked = nullptr;
     QLabel* changed = nullptr;
@@ -67,5 +81,10 @@ QString checked_text(const RowCounts& counts);
 QString changed_text(const RowCounts& counts);
 QString errors_text(const RowCounts& counts);
 QString warnings_text(const RowCounts& counts);
+// "412/3 127 (13 %)", "Upr. 57", "Chyb 3", "Var. 120".
+QString checked_short_text(const RowCounts& counts);
+QString changed_short_text(const RowCounts& counts);
+QString errors_short_text(const RowCounts& counts);
+QString warnings_short_text(const RowCounts& counts);
 
 } // namespace quorvane

@@ -122,8 +122,9 @@ void TermsPane::rebuild() {
         if (i < MAX_KEYED_LINES) {
             grid_->addWidget(new QLabel(QStringLiteral("Alt+%1").arg(i + 1), list_), row, 0);
         }
-        auto* text = new QLabel(
-            to_qstring(line.term.english) + QStringLiteral(" → ") + to_qstring(line.term.czech), list_);
+        auto* text = new QLabel(to_qstring(line.term.english) + QStringLiteral(" → ") +
+                                    to_qstring(line.term.czech),
+                                list_);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid_->addWidget(text, row, 1);
         auto* note = new QLabel(

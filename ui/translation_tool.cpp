@@ -28,6 +28,7 @@
 #include "ui/variants_pane.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -42,13 +43,16 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QStyle>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 #include <algorithm>
 #include <exception>
 #include <system_error>
@@ -87,6 +91,7 @@ const QString SEARCH_TITLE = QStringLiteral("Hledat");
 const QString NOTHING_FOUND = QStringLiteral("Nic dalšího nenalezeno.");
 const QString REVIEW_TITLE = QStringLiteral("Kontrola");
 const QString NO_PROBLEM = QStringLiteral("Žádný překlad nemá chybu ani varování.");
+const QString NO_SHOWN_PROBLEM = QStringLiteral("Žádný zobrazený překlad nemá chybu ani varování.");
 const QString EXPORT_QUESTION_TITLE = QStringLiteral("Pozor");
 const QString ALL_CHECKED = QStringLiteral("Všechny zobrazené překlady jsou zkontrolované.");
 const QString KEYS_TITLE = QStringLiteral("Klávesové zkratky");
@@ -97,16 +102,23 @@ const QString KEYS_TEXT =
                    "Ctrl+H – nahradit text v překladech\n"
                    "Ctrl+Z – vrátit poslední změnu\n"
                    "Ctrl+Y, Ctrl+Shift+Z – znovu provést vrácenou změnu\n"
+                   "Ctrl+F – přejít do pole Hledat (Enter v něm hledá)\n"
                    "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
                    "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
-                   "Alt+1 … Alt+9 – v okně „Upravit překlad“ vložit překlad pojmu\n"
-                   "Ctrl+G – v okně „Upravit překlad“ přidat pojem do glosáře\n"
+                   "Alt+Z – vybrat, které řádky se zobrazí\n"
                    "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
-                   "Ctrl+1 … Ctrl+5 – v okně „Upravit překlad“ převzít překlad podobného řádku\n"
+                   "Pravé tlačítko myši – kopírovat originál a přepnout „Zkontrolováno“\n"
                    "F1 – tento přehled klávesových zkratek\n"
                    "\n"
-                   "V okně „Upravit překlad“ ukazuje pod překladem „Varianty:“ každou větu, "
-                   "kterou hra z podmínek řádku sestaví.");
+                   "V okně „Upravit překlad“:\n"
+                   "Ctrl+Enter – uložit, označit jako zkontrolovaný a přejít na další\n"
+                   "Ctrl+Z, Ctrl+Y – vrátit a znovu provést úpravu textu, potom kroky tabulky\n"
+                   "Tab – na další pole (Ctrl+Tab vloží tabulátor)\n"
+                   "Ctrl+1 … Ctrl+5 – převzít překlad podobného řádku\n"
+                   "Alt+1 … Alt+9 – vložit překlad pojmu\n"
+                   "Ctrl+G – přidat pojem do glosáře\n"
+                   "Pod překladem ukazuje „Varianty:“ každou větu, kterou hra z podmínek řádku "
+                   "sestaví.");
 const QString ERROR_TITLE = QStringLiteral("Chyba");
 const QString NOTICE_TITLE = QStringLiteral("Upozornění");
 const QString HELP_TITLE = QStringLiteral("Nápověda");
@@ -145,16 +157,32 @@ QString export_with_errors_question(std::size_t errors) {
         .arg(QString::fromStdString(czech_number(errors)));
 }
 
-QString save_failure_text(const QString& file_name, const std::string& reason) {
-    return QStringLiteral("Úpravy se nepodařilo uložit do souboru %1:\n").arg(file_name) +
-           to_qstring(reason);
+// The review file holds only the marks: its failure puts nothing else at stake.
+bool is_review_file(std::string_view file_name) {
+    return file_name == REVIEW_FILE_NAME;
+}
+
+QString save_failure_text(std::string_view file_name, const std::string& reason) {
+    const QString opening =
+        is_review_file(file_name)
+            ? QStringLiteral("Značky zkontrolovaných řádků se nepodařilo uložit do souboru %1:\n")
+            : QStringLiteral("Úpravy se nepodařilo uložit do souboru %1:\n");
+    return opening.arg(to_qstring(file_name)) + to_qstring(reason);
+}
+
+QString lose_question(std::string_view file_name) {
+    return is_review_file(file_name) ? QStringLiteral("Zavřít přesto a značky ztratit?")
+                                     : QStringLiteral("Zavřít přesto a úpravy ztratit?");
 }
 
 QString unusable_start_file_text(const fs::path& path, const std::string& system_reason,
                                  const QString& content_reason) {
-    return unusable_file_notice(
-        path, system_reason.empty() ? content_reason : to_qstring(system_reason),
-        QStringLiteral("Před prvním uložením úprav"), QStringLiteral("úpravy"));
+    const bool review = path.filename() == fs::path(REVIEW_FILE_NAME);
+    return unusable_file_notice(path,
+                                system_reason.empty() ? content_reason : to_qstring(system_reason),
+                                review ? QStringLiteral("Před prvním uložením značek")
+                                       : QStringLiteral("Před prvním uložením úprav"),
+                                review ? QStringLiteral("značky") : QStringLiteral("úpravy"));
 }
 
 bool is_undo_key(const QKeyEvent& key) {
@@ -211,6 +239,7 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
     search_pos = 0;
     _create_widgets();
     refresh_tree();
+    select_start_row();
     // The window manager's close request arrives in closeEvent and runs on_close.
 #if QT_CONFIG(sessionmanager)
     // Windows ending the session (log off, shut down, an update's restart) sends no close
@@ -226,6 +255,22 @@ TranslationTool::TranslationTool(const Rows& loaded_rows, fs::path user_overlay_
     }
     // Over the window, once it is up.
     QTimer::singleShot(0, this, &TranslationTool::tell_about_unusable_files);
+}
+
+// At 150 % a 900 × 600 window is taller than a 1280 × 800 screen's work area, and its bottom row
+// with the counts would be off the screen: the first size keeps within the area, title bar and
+// frame included.
+void TranslationTool::fit_first_size_to_screen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QSize available = screen->availableGeometry().size();
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    resize(QSize(INITIAL_WIDTH, INITIAL_HEIGHT)
+               .boundedTo(
+                   QSize(available.width() - 2 * frame, available.height() - title - 2 * frame)));
 }
 
 TranslationTool::~TranslationTool() {
@@ -252,7 +297,7 @@ void TranslationTool::_create_widgets() {
 }
 
 QWidget* TranslationTool::create_toolbar() {
-    auto* toolbar = new OverflowToolbar(this, BUTTON_GAP);
+    toolbar = new OverflowToolbar(this, BUTTON_GAP);
     QWidget* row = toolbar->row();
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
@@ -271,6 +316,7 @@ QWidget* TranslationTool::create_toolbar() {
         connect(button, &QPushButton::clicked, this, command);
         button->setToolTip(tooltip);
         layout->addWidget(button, 0, Qt::AlignVCenter);
+        return button;
     };
 
     add_button(QStringLiteral("Export překladu"), &TranslationTool::on_export);
@@ -281,7 +327,8 @@ QWidget* TranslationTool::create_toolbar() {
     add_button(QStringLiteral("Obnovit původní"), &TranslationTool::on_reset_original,
                QStringLiteral("Vrátí původní AI překlad. Krok zpět: Ctrl+Z"));
     layout->addSpacing(SEARCH_GAP);
-    layout->addWidget(new QLabel(QStringLiteral("Hledat:"), row), 0, Qt::AlignVCenter);
+    auto* search_label = new QLabel(QStringLiteral("Hledat:"), row);
+    layout->addWidget(search_label, 0, Qt::AlignVCenter);
     layout->addSpacing(SEARCH_ITEM_GAP);
 
     search_entry = new QLineEdit(row);
@@ -295,13 +342,37 @@ QWidget* TranslationTool::create_toolbar() {
     search_entry->installEventFilter(this);
 
     layout->addSpacing(SEARCH_ITEM_GAP);
-    add_button(QStringLiteral("Najít"), &TranslationTool::on_search,
-               QStringLiteral("Hledá od začátku. Nahradit v překladech: Ctrl+H"));
+    QPushButton* find_button =
+        add_button(QStringLiteral("Najít"), &TranslationTool::on_search,
+                   QStringLiteral("Hledá od začátku. Nahradit v překladech: Ctrl+H"));
     layout->addSpacing(SEARCH_ITEM_GAP);
     add_button(QStringLiteral("Další"), &TranslationTool::on_search_next,
                QStringLiteral("Hledá dál. Další chyba nebo varování: F8, předchozí: Shift+F8"));
     layout->addStretch(1);
     add_button(QStringLiteral("Ukončit"), &TranslationTool::on_close);
+
+    // In a narrow window the label and the field go into "»" with "Najít": a field of the menu's
+    // own there, holding the same text.
+    auto* label_entry = new QWidgetAction(toolbar);
+    auto* menu_label = new QLabel(search_label->text());
+    menu_label->setContentsMargins(MARGIN, MARGIN, MARGIN, 0);
+    label_entry->setDefaultWidget(menu_label);
+    menu_search_entry = new QLineEdit;
+    menu_search_entry->setFixedWidth(search_entry->minimumWidth());
+    search_entry_in_menu = new QWidgetAction(toolbar);
+    search_entry_in_menu->setDefaultWidget(menu_search_entry);
+    connect(menu_search_entry, &QLineEdit::textEdited, search_entry, &QLineEdit::setText);
+    connect(search_entry, &QLineEdit::textChanged, menu_search_entry, [this](const QString& text) {
+        if (menu_search_entry->text() != text) {
+            menu_search_entry->setText(text);
+        }
+    });
+    for (QLineEdit* field : {search_entry, menu_search_entry}) {
+        connect(field, &QLineEdit::returnPressed, this, &TranslationTool::on_search_enter);
+    }
+    toolbar->set_menu_entry(search_label, label_entry);
+    toolbar->set_menu_entry(search_entry, search_entry_in_menu);
+    toolbar->keep_together({search_label, search_entry, find_button});
     return toolbar;
 }
 
@@ -343,14 +414,14 @@ QWidget* TranslationTool::create_table_area() {
 QWidget* TranslationTool::create_status_bar() {
     status_bar = new StatusBar(*row_status, this);
     connect(status_bar, &StatusBar::filter_chosen, this, &TranslationTool::show_filtered);
+    connect(status_bar, &StatusBar::filter_closed_by_key, this,
+            [this] { tree->setFocus(Qt::OtherFocusReason); });
     return status_bar;
 }
 
 void TranslationTool::show_filtered(RowFilter filter) {
     filter_model->set_filter(filter);
-    if (const auto row = get_selected_index()) {
-        tree->scrollTo(filter_model->index_of(*row, 0));
-    }
+    keep_selected_row_in_view();
 }
 
 void TranslationTool::note_selected_row() {
@@ -377,6 +448,34 @@ void TranslationTool::create_context_menu() {
             &QAction::triggered, this, &TranslationTool::copy_original_to_clipboard);
     connect(context_menu->addAction(QStringLiteral("Zkopírovat originál do překladu")),
             &QAction::triggered, this, &TranslationTool::copy_original_to_translation);
+    context_menu->addSeparator();
+    checked_entry = context_menu->addAction(QStringLiteral("Zkontrolováno"));
+    checked_entry->setCheckable(true);
+    connect(checked_entry, &QAction::triggered, this, &TranslationTool::on_toggle_checked);
+}
+
+// Where the user stopped: the first row still to check, with the keys working on it at once.
+void TranslationTool::select_start_row() {
+    if (const auto row = first_unchecked_shown_row()) {
+        select_found_row(*row);
+        // The view knows its height only once the window is laid out.
+        QTimer::singleShot(0, this, [this] {
+            if (const auto selected = get_selected_index()) {
+                tree->scrollTo(filter_model->index_of(*selected, 0));
+            }
+        });
+    }
+    tree->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<std::size_t> TranslationTool::first_unchecked_shown_row() const {
+    const auto shown = filter_model->shown();
+    if (shown.empty()) {
+        return std::nullopt;
+    }
+    const auto unchecked = find_shown_row(
+        shown, std::nullopt, false, [this](std::size_t row) { return !state.is_checked(row); });
+    return unchecked ? unchecked : shown.front();
 }
 
 void TranslationTool::create_shortcuts() {
@@ -393,6 +492,7 @@ void TranslationTool::create_shortcuts() {
     bind({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &TranslationTool::on_undo);
     bind({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
          &TranslationTool::on_redo);
+    bind({QKeySequence(Qt::CTRL | Qt::Key_F)}, &TranslationTool::on_find_key);
     bind({QKeySequence(Qt::Key_F3)}, &TranslationTool::on_search_next);
     bind({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &TranslationTool::on_search_previous);
     bind({QKeySequence(Qt::Key_F8)}, &TranslationTool::on_next_problem);
@@ -433,7 +533,7 @@ void TranslationTool::files_saved(const SaveReport& report) {
         return;
     }
     if (report.lost) {
-        status_bar->show_unsaved(save_failure_text(to_qstring(report.file_name), report.reason));
+        status_bar->show_unsaved(save_failure_text(report.file_name, report.reason));
     } else {
         status_bar->hide_unsaved();
     }
@@ -458,7 +558,7 @@ bool TranslationTool::save_and_report(SaveMoment moment, QSessionManager* sessio
     if (!report.lost) {
         return true;
     }
-    const QString failure = save_failure_text(to_qstring(report.file_name), report.reason);
+    const QString failure = save_failure_text(report.file_name, report.reason);
     switch (moment) {
     case SaveMoment::Timed:
         return true;
@@ -479,7 +579,7 @@ bool TranslationTool::save_and_report(SaveMoment moment, QSessionManager* sessio
         break;
     }
     const bool lose = boxes.ask_yes_no(
-        this, ERROR_TITLE, failure + QStringLiteral("\n\nZavřít přesto a úpravy ztratit?"),
+        this, ERROR_TITLE, failure + QStringLiteral("\n\n") + lose_question(report.file_name),
         MessageBoxes::Default::No);
 #if QT_CONFIG(sessionmanager)
     if (session != nullptr) {
@@ -619,6 +719,10 @@ EditDialog* TranslationTool::edit_translation_dialog(std::size_t position,
         const std::size_t sharing = row_status->rows_sharing_original(shown).size();
         return sharing == 0 ? 0 : sharing - 1;
     });
+    connect(dialog, &EditDialog::history_undo_requested, this,
+            [this, dialog] { step_history_in(*dialog, true); });
+    connect(dialog, &EditDialog::history_redo_requested, this,
+            [this, dialog] { step_history_in(*dialog, false); });
     check_spelling_in(*dialog);
     dialog->show();
     return dialog;
@@ -781,6 +885,9 @@ void TranslationTool::on_right_click(const QPoint& viewport_pos, const QPoint& g
                                        QItemSelectionModel::ClearAndSelect |
                                            QItemSelectionModel::Rows);
     }
+    const auto selected = get_selected_index();
+    checked_entry->setEnabled(selected.has_value());
+    checked_entry->setChecked(selected && state.is_checked(*selected));
     context_menu->exec(global_pos);
 }
 
@@ -824,6 +931,26 @@ void TranslationTool::on_search() {
     do_search(true);
 }
 
+// As in every editor: "Najít" for a new text, "Další" while it stays the same.
+void TranslationTool::on_search_enter() {
+    const std::string text = trim(to_utf8(search_entry->text()));
+    do_search(text.empty() || text != search_text);
+}
+
+void TranslationTool::on_find_key() {
+    if (search_entry->isVisible()) {
+        search_entry->setFocus(Qt::ShortcutFocusReason);
+        search_entry->selectAll();
+        return;
+    }
+    QMenu* menu = toolbar->overflow_menu();
+    const QWidget* overflow = toolbar->overflow_button();
+    menu->popup(overflow->mapToGlobal(QPoint(0, overflow->height())));
+    menu->setActiveAction(search_entry_in_menu);
+    menu_search_entry->setFocus(Qt::ShortcutFocusReason);
+    menu_search_entry->selectAll();
+}
+
 void TranslationTool::on_search_next() {
     do_search(false);
 }
@@ -837,6 +964,14 @@ void TranslationTool::on_reset_original() {
         return;
     }
     state.reset();
+    keep_selected_row_in_view();
+}
+
+// Rows above the selected one may have come or gone with the filter.
+void TranslationTool::keep_selected_row_in_view() {
+    if (const auto row = get_selected_index()) {
+        tree->scrollTo(filter_model->index_of(*row, 0));
+    }
 }
 
 void TranslationTool::show_help() {
@@ -956,26 +1091,45 @@ bool TranslationTool::text_field_takes(bool undo) const {
 }
 
 void TranslationTool::on_undo() {
-    if (text_field_takes(true)) {
-        return;
-    }
-    if (const HistoryStep* step = state.undo()) {
-        show_history_step(*step, step->rows.undo);
+    if (!text_field_takes(true)) {
+        step_history(true);
     }
 }
 
 void TranslationTool::on_redo() {
-    if (text_field_takes(false)) {
-        return;
+    if (!text_field_takes(false)) {
+        step_history(false);
     }
-    if (const HistoryStep* step = state.redo()) {
-        show_history_step(*step, step->rows.redo);
+}
+
+std::optional<std::size_t> TranslationTool::step_history(bool undo) {
+    const HistoryStep* step = undo ? state.undo() : state.redo();
+    if (step == nullptr) {
+        return std::nullopt;
+    }
+    const RowChange& applied = undo ? step->rows.undo : step->rows.redo;
+    show_history_step(*step, applied);
+    if (step->whole_table || applied.empty()) {
+        return get_selected_index();
+    }
+    return applied.front().row;
+}
+
+// The dialog shows the row the step changed, so that the step can be seen and edited again.
+void TranslationTool::step_history_in(EditDialog& dialog, bool undo) {
+    if (const auto row = step_history(undo)) {
+        select_found_row(*row);
+        dialog.show_row(*row, rows[*row]);
     }
 }
 
 // A step over the whole table (the reset's) has saved the files already, and moves nothing.
 void TranslationTool::show_history_step(const HistoryStep& step, const RowChange& applied) {
-    if (!step.whole_table && applied.size() == 1) {
+    if (step.whole_table) {
+        keep_selected_row_in_view();
+        return;
+    }
+    if (applied.size() == 1) {
         select_found_row(applied.front().row);
     }
 }
@@ -1026,6 +1180,13 @@ void TranslationTool::on_check_and_next() {
         if (!check_and_select_next(*row)) {
             tell_all_checked();
         }
+        return;
+    }
+    // Nothing selected: first to the row to check, which the next Ctrl+Enter checks.
+    if (const auto row = first_unchecked_shown_row(); row && !state.is_checked(*row)) {
+        select_found_row(*row);
+    } else if (row) {
+        tell_all_checked();
     }
 }
 
@@ -1080,6 +1241,14 @@ void TranslationTool::jump_to_problem(bool backwards) {
     };
     if (const auto row = next_shown_row(backwards, has_problem)) {
         select_found_row(*row);
+        return;
+    }
+    // The status bar counts them all: say that the filter hides them.
+    if (const std::size_t hidden = row_status->shown_rows(RowFilter::Problems).size(); hidden > 0) {
+        boxes.information(this, REVIEW_TITLE,
+                          NO_SHOWN_PROBLEM +
+                              QStringLiteral("\nSkryté řádky s chybou nebo varováním: %1.")
+                                  .arg(QString::fromStdString(czech_number(hidden))));
         return;
     }
     boxes.information(this, REVIEW_TITLE, NO_PROBLEM);

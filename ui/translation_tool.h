@@ -19,17 +19,20 @@
 #include <vector>
 
 class QFileSystemWatcher;
+class QAction;
 class QLineEdit;
 class QMenu;
 class QThread;
 class QSessionManager;
 class QTimer;
+class QWidgetAction;
 
 namespace quorvane {
 
 class EditDialog;
 class FilterModel;
 class MessageBoxes;
+class OverflowToolbar;
 class ReplaceDialog;
 struct ExportOutcome;
 class RowModel;
@@ -51,6 +54,9 @@ public:
 
     // How long after the last change the files are saved; each change starts the wait anew.
     static constexpr int AUTOSAVE_DELAY_MS = 2000;
+    // Before the first show: INITIAL_WIDTH × INITIAL_HEIGHT, or less where the screen's work area
+    // (scaled, at 150 % on a small screen) is smaller.
+    void fit_first_size_to_screen();
 
     // Run state, named as the commands speak of it. All of it lives in state: base_rows never
     // changes after construction; rows changes only through the overlay at start, and after
@@ -65,6 +71,8 @@ public:
     QLineEdit* search_entry = nullptr;
     RowView* tree = nullptr;
     QMenu* context_menu = nullptr;
+    // The context menu's "Zkontrolováno": the selected row's mark, on or off.
+    QAction* checked_entry = nullptr;
     StatusBar* status_bar = nullptr;
 
     // Has the table show rows anew, as a whole.
@@ -115,6 +123,11 @@ public:
     void on_search();
     void on_search_next();
     void on_search_previous();
+    // Enter in the search field: "Najít", then "Další" while the text stays the same.
+    void on_search_enter();
+    // Ctrl+F: into the search field, in the "»" menu when the window is too narrow for it.
+    void on_find_key();
+    QLineEdit* menu_search_field() const { return menu_search_entry; }
     void on_reset_original();
     void show_help();
     // When some translations have broken markup, asks first whether to export them so.
@@ -165,12 +178,21 @@ private:
     void show_filtered(RowFilter filter);
     // When the selected row leaves the view, the next shown row is selected in its place.
     void note_selected_row();
+    void keep_selected_row_in_view();
     void keep_a_row_selected();
     void create_context_menu();
+    // At start: the first shown row not checked yet (the first row when all are) is selected
+    // and in view, and the table has the keys.
+    void select_start_row();
+    std::optional<std::size_t> first_unchecked_shown_row() const;
     void create_shortcuts();
     void rows_changed(const RowStep& step, bool whole_table) override;
     void files_saved(const SaveReport& report) override;
     void show_history_step(const HistoryStep& step, const RowChange& applied);
+    // Takes back (or carries out again) a step of the table's history and shows it; the row to
+    // show it on, if any.
+    std::optional<std::size_t> step_history(bool undo);
+    void step_history_in(EditDialog& dialog, bool undo);
     // A text field with the keyboard focus and something of its own to undo (or redo) takes the
     // key; otherwise the table's history does.
     bool text_field_takes(bool undo) const;
@@ -215,6 +237,9 @@ private:
     GlossaryTerms checked_short_rows(std::size_t except) const;
 
     MessageBoxes& boxes;
+    OverflowToolbar* toolbar = nullptr;
+    QLineEdit* menu_search_entry = nullptr; // owned by its entry in the "»" menu
+    QWidgetAction* search_entry_in_menu = nullptr;
     // Told of each change before the table's model, which asks it what to show.
     std::optional<RowStatus> row_status;
     RowModel* model = nullptr;

@@ -127,12 +127,14 @@ TEST_F(AutosaveTest, AFailedTimedSaveAsksNothingAndShowsNeulozenoUntilASaveWorks
     tool->state.change({{1, std::nullopt, true}});
     EXPECT_TRUE(QTest::qWaitFor([&] { return unsaved().isVisible(); }, PAST_THE_WAIT_MS));
     EXPECT_EQ(unsaved().text(), QStringLiteral("Neuloženo"));
-    EXPECT_TRUE(unsaved().toolTip().startsWith(
-        QStringLiteral("Úpravy se nepodařilo uložit do souboru user_review_dlc.txt:\n")))
+    EXPECT_TRUE(unsaved().toolTip().startsWith(QStringLiteral(
+        "Značky zkontrolovaných řádků se nepodařilo uložit do souboru user_review_dlc.txt:\n")))
         << unsaved().toolTip().toStdString();
     EXPECT_GT(
         unsaved().toolTip().size(),
-        QStringLiteral("Úpravy se nepodařilo uložit do souboru user_review_dlc.txt:\n").size())
+        QStringLiteral(
+            "Značky zkontrolovaných řádků se nepodařilo uložit do souboru user_review_dlc.txt:\n")
+            .size())
         << "with the system's reason";
     const QColor colour = unsaved().palette().color(QPalette::WindowText);
     EXPECT_TRUE(colour.red() > 150 && colour.green() < 60 && colour.blue() < 60) << "in red";

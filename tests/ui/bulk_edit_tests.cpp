@@ -302,22 +302,22 @@ TEST_F(BulkEditTest, UndoOfTheResetBringsEveryRowBackAndSavesThemAtOnce) {
     EXPECT_EQ(file.at("NavalDLC/de/a.xml::4"), "Neuložená úprava");
 }
 
-// The view asks for rows while the model resets and while it goes away: the rows must be the
-// new ones by then, and still there.
-TEST_F(BulkEditTest, ResetChangesRowsInsideTheModelResetAndTheModelGoesFirst) {
+// The view asks for rows when the reset is announced and while the model goes away: the rows
+// must be the new ones by then, and still there. The reset is no model reset, which would drop
+// the selection.
+TEST_F(BulkEditTest, ResetIsAnnouncedWithTheNewRowsAndTheModelGoesFirst) {
     open();
     tool->update_translation(0, "Jiný");
     QAbstractItemModel* model = tool->tree->model();
-    std::string target_when_reset_began;
-    std::string target_when_reset_ended;
-    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset,
-                     [&] { target_when_reset_began = tool->rows[0].Target.str(); });
-    QObject::connect(model, &QAbstractItemModel::modelReset,
-                     [&] { target_when_reset_ended = tool->rows[0].Target.str(); });
+    int model_resets = 0;
+    std::string target_when_announced;
+    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, [&] { ++model_resets; });
+    QObject::connect(model, &QAbstractItemModel::dataChanged,
+                     [&] { target_when_announced = tool->rows[0].Target.str(); });
     boxes.answers = {true};
     press("Obnovit původní");
-    EXPECT_EQ(target_when_reset_began, "Jiný");
-    EXPECT_EQ(target_when_reset_ended, "Loď na obzoru");
+    EXPECT_EQ(model_resets, 0);
+    EXPECT_EQ(target_when_announced, "Loď na obzoru");
 
     bool rows_alive_when_model_went = false;
     TranslationTool* window = tool.data();
@@ -373,6 +373,7 @@ TEST_F(BulkEditTest, F8GoesToTheNextBrokenMarkupAndWraps) {
 TEST_F(BulkEditTest, ShiftF8WithNothingSelectedStartsFromTheBottom) {
     open(markup_rows());
     focus_table();
+    select_nothing();
     ASSERT_FALSE(selected());
     key(Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(selected(), 3U);

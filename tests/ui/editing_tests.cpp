@@ -110,6 +110,8 @@ TEST_P(DoubleClickTest, OpensTheDialogForTheSelectedRowOnly) {
     open();
     if (c.selected_before) {
         select(*c.selected_before);
+    } else {
+        select_nothing();
     }
     double_click(target_of(c.place), point_of(c.place, c.row));
     EditDialog* dialog = open_dialog();
@@ -442,6 +444,7 @@ TEST_P(CopyKeyTest, CtrlCCopiesTheSelectedSource) {
     const CopyKeyCase& c = GetParam();
     open();
     QGuiApplication::clipboard()->setText("předtím");
+    select_nothing();
     if (c.selected) {
         click_row(*c.selected);
     } else {
@@ -469,12 +472,13 @@ TEST_F(EditingTest, CtrlCFollowsTheSelectionAfterARightClick) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Man overboard");
 }
 
-// The search field holds the focus from the start, and a right click leaves it there: Ctrl+Z
+// With the focus in the search field, a right click leaves it there: Ctrl+Z
 // right after the popup's copy must take the copy back, while typing in the field keeps the
 // field's own undo.
 TEST_F(EditingTest, UndoKeysReachTheTableWhileTheFieldHasNothingToUndo) {
     open();
-    ASSERT_EQ(QApplication::focusWidget(), tool->search_entry) << "the focus at start";
+    tool->search_entry->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), tool->search_entry);
     right_click_and_choose(Place::Row, 3, 1);
     ASSERT_EQ(tool->rows[3].Target, "Man overboard");
     EXPECT_EVENTUALLY(tool->search_entry->hasFocus());
@@ -518,6 +522,8 @@ TEST_P(MenuTest, RightClickSelectsAndTheEntriesAct) {
     QGuiApplication::clipboard()->setText("předtím");
     if (c.selected_before) {
         select(*c.selected_before);
+    } else {
+        select_nothing();
     }
     const int scroll_before = tool->tree->verticalScrollBar()->value();
 
@@ -558,13 +564,43 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"MenuClosedWithoutChoice", 0, Place::Row, 1, -1, 1, "předtím", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EditingTest, PopupMenuHasTwoEntriesAndNoTearOff) {
+TEST_F(EditingTest, PopupMenuHasTheCopiesThenTheMarkAndNoTearOff) {
     open();
     const QList<QAction*> actions = tool->context_menu->actions();
-    ASSERT_EQ(actions.size(), 2);
+    ASSERT_EQ(actions.size(), 4);
     EXPECT_EQ(actions[0]->text(), "Kopírovat originál do schránky");
     EXPECT_EQ(actions[1]->text(), "Zkopírovat originál do překladu");
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_EQ(actions[3]->text(), "Zkontrolováno");
+    EXPECT_TRUE(actions[3]->isCheckable());
     EXPECT_FALSE(tool->context_menu->isTearOffEnabled());
+}
+
+// The mouse's way to the mark: the entry shows the clicked row's mark and turns it over, each
+// time one step of the history.
+TEST_F(EditingTest, PopupMarkEntryTogglesTheClickedRowsMark) {
+    open();
+    tool->state.change({{1, std::nullopt, true}});
+    right_click_and_choose(Place::Row, 1, -1);
+    EXPECT_TRUE(tool->checked_entry->isChecked()) << "row 1 is checked";
+    right_click_and_choose(Place::Row, 2, -1);
+    EXPECT_FALSE(tool->checked_entry->isChecked());
+
+    right_click_and_choose(Place::Row, 2, 3);
+    EXPECT_TRUE(tool->state.is_checked(2));
+    right_click_and_choose(Place::Row, 1, 3);
+    EXPECT_FALSE(tool->state.is_checked(1));
+    EXPECT_EQ(tool->get_selected_index(), 1U);
+    EXPECT_EQ(tool->rows[1].Target, "Napnout plachty") << "the text stays";
+
+    const auto undo = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    };
+    undo();
+    EXPECT_TRUE(tool->state.is_checked(1));
+    EXPECT_TRUE(tool->state.is_checked(2)) << "one step each";
+    undo();
+    EXPECT_FALSE(tool->state.is_checked(2));
 }
 
 TEST_F(EditingTest, CopyIntoTranslationKeepsSurroundingWhiteSpace) {

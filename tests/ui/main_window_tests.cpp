@@ -317,8 +317,9 @@ TEST_F(MainWindowTest, EmptyTableStillTakesCommands) {
     EXPECT_EQ(boxes.shown[0].title, "Nápověda");
 }
 
-// No key may run a toolbar command: at start nothing a key can press holds the focus, and a
-// click on a button does not hand it one. A stray Space would copy the whole game folder.
+// No key may run a toolbar command: at start the table holds the focus (its Enter edits the
+// selected row), and a click on a button does not hand the focus to it. A stray Space would
+// copy the whole game folder.
 TEST_F(MainWindowTest, StrayKeysRunNoCommand) {
     write_file(dir / "Modules/NavalDLC/ModuleData/Languages/DE/a.xml", "<base/>");
     open();
@@ -331,6 +332,11 @@ TEST_F(MainWindowTest, StrayKeysRunNoCommand) {
     press_stray_keys();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "Modules_new"));
+    for (EditDialog* dialog : tool->findChildren<EditDialog*>()) {
+        EXPECT_EQ(dialog->row_position(), 0U) << "the table's Enter, for its selected row";
+        dialog->reject();
+    }
+    QTest::qWait(10);
     EXPECT_EQ(open_dialog(), nullptr);
 
     press("Nápověda");
@@ -430,6 +436,26 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"OtherKeyFileIsKeptWithoutChanges", OTHER_KEY_FILE.c_str(), false, true, true,
                   true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// At 150 % the screen's work area can be smaller than 900 × 600 (the offscreen one is 800 × 600):
+// the first size keeps the window, its frame and its bottom row on the screen.
+TEST_F(MainWindowTest, TheFirstSizeKeepsWithinTheScreensWorkArea) {
+    open();
+    tool->hide();
+    tool->fit_first_size_to_screen();
+    tool->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tool));
+    const QRect available = tool->screen()->availableGeometry();
+    EXPECT_LE(tool->width(), std::min(TranslationTool::INITIAL_WIDTH, available.width()));
+    EXPECT_LE(tool->height(), std::min(TranslationTool::INITIAL_HEIGHT, available.height()));
+    EXPECT_TRUE(tool->width() == TranslationTool::INITIAL_WIDTH ||
+                tool->width() > available.width() - 40)
+        << "as wide as the area allows";
+    const QLabel* last = tool->status_bar->warnings_label();
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_LE(last->mapTo(tool, QPoint(last->width(), last->height())).y(), tool->height());
+    EXPECT_LE(last->mapTo(tool, QPoint(last->width(), 0)).x(), tool->width());
+}
 
 } // namespace
 } // namespace quorvane::testing

@@ -71,12 +71,12 @@ TEST_P(ResetTest, YesReturnsToTheBaseTranslationNoChangesNothing) {
     EXPECT_EQ(tool->base_rows, sample_rows());
     EXPECT_EQ(cell(0, 1), "Loď na obzoru");
     EXPECT_EQ(cell(3, 1), "Muž přes palubu");
-    EXPECT_EQ(tool->get_selected_index(), std::nullopt);
+    EXPECT_EQ(tool->get_selected_index(), 1U) << "the selected row stays";
     EXPECT_FALSE(std::filesystem::exists(overlay_path()));
 
     // The search caches follow the reset too.
     search_for("neuložená", true);
-    EXPECT_EQ(tool->get_selected_index(), std::nullopt);
+    EXPECT_EQ(tool->get_selected_index(), 1U) << "nothing found";
     search_for("přes palubu", true);
     EXPECT_EQ(tool->get_selected_index(), 3U);
 

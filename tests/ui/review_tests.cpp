@@ -105,6 +105,7 @@ class EditKeyTest : public ReviewTest, public ::testing::WithParamInterface<Edit
 TEST_P(EditKeyTest, OpensTheDialogForTheSelectedRowReadyForTyping) {
     open();
     focus_table();
+    select_nothing();
     key(GetParam().key, GetParam().modifiers);
     EXPECT_EQ(open_dialog(), nullptr) << "no row is selected";
 
@@ -141,9 +142,11 @@ TEST_P(CheckKeyTest, CtrlEnterChecksAndGoesToTheNextUncheckedRowWrapping) {
     open(five_rows());
     mark({2});
     focus_table();
+    select_nothing();
     key(GetParam().key, ctrl);
     EXPECT_EQ(checked(), (std::vector<bool>{false, false, true, false, false}));
-    EXPECT_TRUE(boxes.shown.empty()) << "nothing selected: nothing happens";
+    EXPECT_EQ(selected(), 0U) << "nothing selected: to the first unchecked row, checking none";
+    EXPECT_TRUE(boxes.shown.empty());
 
     click_row(1);
     key(GetParam().key, ctrl);
@@ -176,6 +179,7 @@ TEST_P(CheckKeyTest, CtrlShiftEnterTurnsTheMarkOnAndOffWithoutMoving) {
         GetParam().modifiers | Qt::ControlModifier | Qt::ShiftModifier;
     open();
     focus_table();
+    select_nothing();
     key(GetParam().key, keys);
     EXPECT_EQ(checked(), std::vector<bool>(4, false));
 
@@ -358,6 +362,63 @@ TEST_F(ReviewTest, DialogCtrlEnterGoesToTheNextRowTheFilterStillShows) {
     EXPECT_EQ(dialog->row_position(), 2U);
     EXPECT_EQ(selected(), 2U);
     EXPECT_EQ(tool->tree->model()->rowCount(), 1);
+}
+
+// After Ctrl+Enter the box's own history starts anew with the next row: Ctrl+Z takes back the
+// table's last step (the save and its mark) and shows its row again, Ctrl+Y carries it out again;
+// while the box has typing of its own to undo, the keys are the box's.
+TEST_F(ReviewTest, DialogUndoGoesOnIntoTheTablesHistoryAndShowsItsRow) {
+    open(five_rows());
+    focus_table();
+    key(Qt::Key_Return);
+    QPointer<EditDialog> dialog = open_dialog();
+    expect_typing_into(dialog, 0);
+    QTest::keyClicks(QApplication::focusWidget(), " hned");
+    key(Qt::Key_Return, Qt::ControlModifier);
+    expect_typing_into(dialog, 1);
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows[0].Target, "Loď na obzoru");
+    EXPECT_FALSE(tool->state.is_checked(0));
+    expect_typing_into(dialog, 0);
+
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(tool->rows[0].Target, "Loď na obzoru hned");
+    EXPECT_TRUE(tool->state.is_checked(0));
+    expect_typing_into(dialog, 0);
+
+    QTest::keyClicks(QApplication::focusWidget(), "!");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(dialog->translation_text(), "Loď na obzoru hned") << "the box's own typing first";
+    EXPECT_TRUE(tool->state.is_checked(0));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(tool->state.is_checked(0)) << "then the table's step";
+    EXPECT_EQ(dialog->translation_text(), "Loď na obzoru");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(dialog->translation_text(), "Loď na obzoru") << "nothing more to undo";
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(tool->state.is_checked(0));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Tab leaves the translation box as it leaves any field; Ctrl+Tab types a tab.
+TEST_F(ReviewTest, DialogTabMovesTheFocusAndCtrlTabTypesATab) {
+    open(five_rows());
+    focus_table();
+    key(Qt::Key_Return);
+    QPointer<EditDialog> dialog = open_dialog();
+    expect_typing_into(dialog, 0);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(dialog->translation_text(), "Loď na obzoru");
+    EXPECT_NE(QApplication::focusWidget(), dialog->translation_box());
+    EXPECT_EQ(QApplication::focusWidget()->window(), dialog.data());
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->translation_box());
+    dialog->translation_box()->moveCursor(QTextCursor::End);
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(dialog->translation_text(), "Loď na obzoru\t");
+    EXPECT_EQ(QApplication::focusWidget(), dialog->translation_box());
 }
 
 TEST_F(ReviewTest, DialogKeepsEnterForLinesAndItsButtonsAsTheyWere) {
@@ -721,9 +782,52 @@ TEST_F(CheckMarkDrawingTest, TextThatTheMarkCutsOffIsShownWholeOnHover) {
     QToolTip::hideText();
 }
 
+// Where the user stopped: after a restart the keys work at once on the first row still to check,
+// scrolled into view; with every row checked, on the first row.
+struct StartCase {
+    const char* name;
+    std::size_t rows;
+    std::size_t checked_first; // rows 0 .. checked_first - 1 are checked
+    std::size_t selected;
+};
+
+class StartSelectionTest : public ReviewTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartSelectionTest, SelectsTheFirstUncheckedRowWithTheKeysOnTheTable) {
+    const StartCase& c = GetParam();
+    Rows rows;
+    std::string review;
+    for (std::size_t i = 0; i < c.rows; ++i) {
+        const std::string key = "NavalDLC/de/a.xml::" + std::to_string(i);
+        rows.push_back({key, "Sail " + std::to_string(i), "Plachta " + std::to_string(i)});
+        if (i < c.checked_first) {
+            review += key + "\n";
+        }
+    }
+    write_file(review_path(), review);
+    open(rows);
+    EXPECT_EQ(selected(), c.selected);
+    EXPECT_EQ(QApplication::focusWidget(), tool->tree);
+    EXPECT_EVENTUALLY(tool->tree->viewport()->rect().contains(
+        tool->tree->visualRect(tool->tree->model()->index(static_cast<int>(c.selected), 0))));
+
+    key(Qt::Key_Return);
+    QPointer<EditDialog> dialog = open_dialog();
+    ASSERT_TRUE(dialog) << "Enter edits the selected row at once";
+    EXPECT_EQ(dialog->row_position(), c.selected);
+    dialog->reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StartSelectionTest,
+                         ::testing::Values(StartCase{"NothingChecked", 5, 0, 0},
+                                           StartCase{"FarDownTheTable", 200, 150, 150},
+                                           StartCase{"EveryRowChecked", 200, 200, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ReviewTest, F1ListsTheKeysAndTheHelpButtonNamesIt) {
     open();
     EXPECT_EQ(button("Nápověda")->toolTip(), "Klávesové zkratky: F1");
+    tool->search_entry->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tool->search_entry->hasFocus(); }));
     key(Qt::Key_F1);
     focus_table();
@@ -740,16 +844,23 @@ TEST_F(ReviewTest, F1ListsTheKeysAndTheHelpButtonNamesIt) {
               "Ctrl+H – nahradit text v překladech\n"
               "Ctrl+Z – vrátit poslední změnu\n"
               "Ctrl+Y, Ctrl+Shift+Z – znovu provést vrácenou změnu\n"
+              "Ctrl+F – přejít do pole Hledat (Enter v něm hledá)\n"
               "F3, Shift+F3 – další a předchozí výskyt hledaného textu\n"
               "F8, Shift+F8 – další a předchozí chyba ve značkách nebo varování\n"
-              "Alt+1 … Alt+9 – v okně „Upravit překlad“ vložit překlad pojmu\n"
-              "Ctrl+G – v okně „Upravit překlad“ přidat pojem do glosáře\n"
+              "Alt+Z – vybrat, které řádky se zobrazí\n"
               "Ctrl+C – zkopírovat originál vybraného řádku do schránky\n"
-              "Ctrl+1 … Ctrl+5 – v okně „Upravit překlad“ převzít překlad podobného řádku\n"
+              "Pravé tlačítko myši – kopírovat originál a přepnout „Zkontrolováno“\n"
               "F1 – tento přehled klávesových zkratek\n"
               "\n"
-              "V okně „Upravit překlad“ ukazuje pod překladem „Varianty:“ každou větu, kterou "
-              "hra z podmínek řádku sestaví.");
+              "V okně „Upravit překlad“:\n"
+              "Ctrl+Enter – uložit, označit jako zkontrolovaný a přejít na další\n"
+              "Ctrl+Z, Ctrl+Y – vrátit a znovu provést úpravu textu, potom kroky tabulky\n"
+              "Tab – na další pole (Ctrl+Tab vloží tabulátor)\n"
+              "Ctrl+1 … Ctrl+5 – převzít překlad podobného řádku\n"
+              "Alt+1 … Alt+9 – vložit překlad pojmu\n"
+              "Ctrl+G – přidat pojem do glosáře\n"
+              "Pod překladem ukazuje „Varianty:“ každou větu, kterou hra z podmínek řádku "
+              "sestaví.");
     press("Nápověda");
     ASSERT_EQ(boxes.shown.size(), 3U);
     EXPECT_EQ(boxes.shown[2].title, "Nápověda");

@@ -109,11 +109,17 @@ TEST(RowModelWarnings, AnEditAnnouncesTheOtherRowsOfItsOriginalWithIt) {
         << ModelTesterLog::messages().join("\n").toStdString();
 }
 
+// One dataChanged over every translation cell, and no model reset: that would drop the view's
+// selection.
 TEST_F(RowModelTest, ResetShowsReplacedRows) {
     state.change({{0, "Jiný text"}});
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     state.reset();
-    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model.index(0, 1));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model.index(model.rowCount() - 1, 1));
     EXPECT_EQ(model.index(0, 1).data().toString(), "Loď na obzoru");
     EXPECT_TRUE(ModelTesterLog::messages().isEmpty())
         << ModelTesterLog::messages().join("\n").toStdString();

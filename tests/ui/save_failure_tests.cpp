@@ -26,11 +26,22 @@ void expect_text(const QString& text, const QString& opening, const QString& end
         << text.toStdString();
 }
 
-QString save_failure(const char* file_name) {
-    return q("Úpravy se nepodařilo uložit do souboru ") + file_name + ":\n";
+// The review file holds only the marks, and its texts speak of them alone.
+bool is_review(const char* file_name) {
+    return std::string_view(file_name) == REVIEW_FILE_NAME;
 }
 
-const QString LOSE_QUESTION = q("\n\nZavřít přesto a úpravy ztratit?");
+QString save_failure(const char* file_name) {
+    return (is_review(file_name)
+                ? q("Značky zkontrolovaných řádků se nepodařilo uložit do souboru ")
+                : q("Úpravy se nepodařilo uložit do souboru ")) +
+           file_name + ":\n";
+}
+
+QString lose_question(const char* file_name) {
+    return is_review(file_name) ? q("\n\nZavřít přesto a značky ztratit?")
+                                : q("\n\nZavřít přesto a úpravy ztratit?");
+}
 
 // A folder where the file must go: there at the start, or made there after it (where the save's
 // rename over it fails).
@@ -88,7 +99,8 @@ TEST_P(FailedSaveTest, CloseAsksAndNoKeepsTheWindowWithEveryEdit) {
     ASSERT_EQ(boxes.shown.size(), 1U);
     EXPECT_EQ(boxes.shown[0].kind, "question");
     EXPECT_EQ(boxes.shown[0].title, "Chyba");
-    expect_text(boxes.shown[0].text, save_failure(GetParam().file_name), LOSE_QUESTION);
+    expect_text(boxes.shown[0].text, save_failure(GetParam().file_name),
+                lose_question(GetParam().file_name));
     EXPECT_FALSE(boxes.shown[0].yes_is_default) << "Enter must not lose the edits";
     QTest::qWait(50);
     ASSERT_FALSE(tool.isNull()) << "the window stays";
@@ -167,7 +179,8 @@ TEST_P(BlockedReviewCloseTest, AsksExactlyWhenMarksWouldBeLost) {
     if (c.mark) {
         ASSERT_EQ(boxes.shown.size(), 1U);
         EXPECT_EQ(boxes.shown[0].kind, "question");
-        expect_text(boxes.shown[0].text, save_failure("user_review_dlc.txt"), LOSE_QUESTION);
+        expect_text(boxes.shown[0].text, save_failure("user_review_dlc.txt"),
+                    lose_question("user_review_dlc.txt"));
     } else {
         EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
     }
@@ -360,8 +373,13 @@ INSTANTIATE_TEST_SUITE_P(
                             write_file(dir / "user_review_dlc.txt", "NavalDLC/de/a.xml::1\n\xFF\n");
                         },
                         "user_review_dlc.txt", "Není to text v kódování UTF-8.",
-                        "Soubor zůstane, jak je. Před prvním uložením úprav se přesune do "
-                        "user_review_dlc.txt.bak."}),
+                        "Soubor zůstane, jak je. Před prvním uložením značek se přesune do "
+                        "user_review_dlc.txt.bak."},
+        UnusableAtStart{
+            "ReviewFileIsAFolder",
+            [](const TempDir& dir) { fs::create_directory(dir / "user_review_dlc.txt"); },
+            "user_review_dlc.txt", nullptr,
+            "Na jeho místě je složka, a dokud tam bude, nedají se značky uložit."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ToolTest, UsableFilesAtStartAreNotMentioned) {

@@ -33,6 +33,7 @@ class SearchTest : public ToolTest, public ::testing::WithParamInterface<SearchC
 
 TEST_P(SearchTest, SelectsEachHitInTurn) {
     open(search_rows());
+    select_nothing();
     std::size_t messages = 0;
     for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
         const SearchStep& step = GetParam().steps[i];

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The status bar under the table: its counts after every change, and the filter of "Zobrazit:"
 // with the commands that work on the rows it shows.
+#include "data/czech.h"
 #include "data/overlay.h"
 #include "tests/ui/tool_fixture.h"
 #include "ui/filter_model.h"
@@ -13,6 +14,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -23,6 +25,7 @@ namespace {
 using quorvane::testing::PrintTo;
 
 const QString NBSP = QString(QChar(0x00A0));
+const QString P = NBSP + "%)";
 
 Rows review_rows() {
     return {
@@ -123,7 +126,8 @@ TEST_F(StatusFilterTest, StatusBarLiesUnderTheTableWithItsItemsInOrder) {
     }
     std::ranges::sort(items, {}, [](QWidget* w) { return w->x(); });
     ASSERT_EQ(items.size(), 7U);
-    EXPECT_EQ(qobject_cast<QLabel*>(items[0])->text(), "Zobrazit:");
+    EXPECT_EQ(qobject_cast<QLabel*>(items[0])->text(), "&Zobrazit:");
+    EXPECT_EQ(qobject_cast<QLabel*>(items[0])->buddy(), bar().filter_box());
     EXPECT_EQ(items[1], bar().filter_box());
     EXPECT_EQ(items[2], bar().progress_bar());
     EXPECT_EQ(items[3], bar().checked_label());
@@ -154,27 +158,89 @@ TEST_F(StatusFilterTest, StatusBarLiesUnderTheTableWithItsItemsInOrder) {
     EXPECT_EQ(status.bottom() - in_window(bar().filter_box()).bottom(), 5);
 }
 
-// A narrow window gives up the progress bar before any count is cut, and a wide one has it back.
-TEST_F(StatusFilterTest, ANarrowWindowDropsTheProgressBarBeforeAnyCount) {
-    open(review_rows());
-    const auto counts_fit = [this] {
-        return in_window(bar().warnings_label()).right() < tool->width() - 5;
+// 3 355 rows: 720 checked, 4 edited, 2 with broken markup, 41 without the full stop of their
+// original (a warning).
+Rows counted_rows(std::string& review, std::vector<std::pair<std::size_t, const char*>>& edits) {
+    Rows rows;
+    for (std::size_t i = 0; i < 3355; ++i) {
+        const std::string n = std::to_string(i);
+        if (i < 41) {
+            rows.push_back({"k::" + n, "Sail " + n + ".", "Plachta " + n});
+        } else if (i < 43) {
+            rows.push_back({"k::" + n, "Pay {AMOUNT} " + n, "Zaplať " + n});
+        } else {
+            rows.push_back({"k::" + n, "Sail " + n, "Plachta " + n});
+        }
+        if (i >= 1000 && i < 1720) {
+            review += "k::" + n + "\n";
+        }
+    }
+    edits = {{2000, "Upravená 2000"},
+             {2001, "Upravená 2001"},
+             {2002, "Upravená 2002"},
+             {2003, "Upravená 2003"}};
+    return rows;
+}
+
+// The counts are never cut: below the full width they drop their words (the full words stay in
+// their tooltips), then the bar goes, then "Zobrazit:" with its box; nothing overlaps or leaves
+// the window, and a wider window has everything back.
+TEST_F(StatusFilterTest, ANarrowWindowShortensTheCountsBeforeAnythingGoes) {
+    std::string review;
+    std::vector<std::pair<std::size_t, const char*>> edits;
+    const Rows rows = counted_rows(review, edits);
+    open_with(rows, edits, review);
+    const QString all = q(czech_number(3355));
+    const QStringList full = {"Zkontrolováno 720 z " + all + " (21" + P, "Upraveno 4", "Chyby 2",
+                              "Varování 41"};
+    const QStringList short_forms = {"720/" + all + " (21" + P, "Upr. 4", "Chyb 2", "Var. 41"};
+    const QList<QLabel*> labels = {bar().checked_label(), bar().changed_label(),
+                                   bar().errors_label(), bar().warnings_label()};
+    struct Width {
+        int width;
+        bool full_forms;
+        bool progress;
+        bool filter;
     };
-    const int full = bar().layout()->minimumSize().width();
-    for (const int width : {full + 40, full - 60, full + 40}) {
-        tool->resize(width, tool->height());
+    for (const Width& w : {Width{900, true, true, true}, Width{700, false, true, true},
+                           Width{640, false, false, true}, Width{450, false, false, false},
+                           Width{300, false, false, false}, Width{900, true, true, true}}) {
+        tool->resize(w.width, tool->height());
         QCoreApplication::processEvents();
-        const bool wide = width > full;
-        EXPECT_EQ(bar().progress_bar()->isVisible(), wide) << width;
-        EXPECT_TRUE(counts_fit()) << width;
+        ASSERT_EQ(bar().width(), w.width);
+        EXPECT_EQ(counts(), w.full_forms ? full : short_forms) << w.width;
+        EXPECT_EQ(bar().progress_bar()->isVisible(), w.progress) << w.width;
+        EXPECT_EQ(bar().filter_box()->isVisible(), w.filter) << w.width;
+        EXPECT_EQ(bar().filter_name_label()->isVisible(), w.filter) << w.width;
+        std::vector<QRect> placed;
+        for (QWidget* child : bar().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible()) {
+                placed.push_back(child->geometry());
+                EXPECT_GE(child->width(), child->sizeHint().width())
+                    << w.width << " " << child->metaObject()->className();
+            }
+        }
+        std::ranges::sort(placed, {}, &QRect::left);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_LE(placed[i].right(), w.width - 5) << w.width;
+            if (i > 0) {
+                EXPECT_GT(placed[i].left(), placed[i - 1].right()) << w.width;
+            }
+        }
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(labels[i]->toolTip(), full[i]) << w.width;
+        }
     }
 }
 
 TEST_F(StatusFilterTest, NothingInTheStatusBarTakesTheKeyboardFocus) {
     open(review_rows());
-    EXPECT_EQ(QApplication::focusWidget(), tool->search_entry);
+    EXPECT_EQ(QApplication::focusWidget(), tool->tree);
     for (QWidget* child : bar().findChildren<QWidget*>()) {
-        EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->metaObject()->className();
+        // The drop-down's list is a popup of its own, with the keys while it is open.
+        if (child->window() == tool) {
+            EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->metaObject()->className();
+        }
     }
     // Tab goes round the window without stopping in the status bar.
     for (int i = 0; i < 6; ++i) {
@@ -203,6 +269,35 @@ TEST_F(StatusFilterTest, NothingInTheStatusBarTakesTheKeyboardFocus) {
     EXPECT_EVENTUALLY(QApplication::focusWidget() == tool->search_entry);
 }
 
+// Alt+Z, the label's mnemonic, opens the filter's list from anywhere in the window; the keys pick
+// an entry, and the list closes back to the table, chosen from or not.
+TEST_F(StatusFilterTest, AltZOpensTheFilterAndClosesBackToTheTable) {
+    open(review_rows());
+    const auto open_list = [this](QWidget* from) {
+        from->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([from] { return from->hasFocus(); }));
+        QTest::keyClick(from, Qt::Key_Z, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        return bar().filter_box()->view();
+    };
+    QAbstractItemView* list = open_list(tool->tree);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
+    EXPECT_EQ(bar().filter_box()->currentText(), "Upravené");
+    EXPECT_EQ(shown(), std::vector<std::size_t>{});
+    tool->activateWindow();
+    EXPECT_EVENTUALLY(QApplication::focusWidget() == tool->tree);
+
+    list = open_list(tool->search_entry);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
+    EXPECT_EQ(bar().filter_box()->currentText(), "Upravené");
+    tool->activateWindow();
+    EXPECT_EVENTUALLY(QApplication::focusWidget() == tool->tree);
+}
+
 // One run of commands, with the texts after each.
 struct CountStep {
     const char* what;
@@ -210,8 +305,6 @@ struct CountStep {
     QStringList texts;
     int checked;
 };
-
-const QString P = NBSP + "%)";
 
 // Row 0's edit ends in "!" where its original does not: a warning, open until the row is checked.
 TEST_F(StatusFilterTest, CountsFollowEditsMarksUndoAndTheReset) {
@@ -286,6 +379,50 @@ TEST_F(StatusFilterTest, CountsFollowEditsMarksUndoAndTheReset) {
     }
 }
 
+// QProgressBar repaints only for a change it deems visible in a chunked style: one mark among
+// hundreds of rows, and the reset's undo, left it drawn as before.
+TEST_F(StatusFilterTest, TheProgressBarIsRepaintedAfterEveryChange) {
+    Rows rows;
+    for (int i = 0; i < 305; ++i) {
+        rows.push_back({"k::" + std::to_string(i), "Sail", "Plachta"});
+    }
+    open(rows);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    QProgressBar* progress = bar().progress_bar();
+    ASSERT_TRUE(progress->isVisible());
+    QCoreApplication::processEvents();
+    progress->installEventFilter(&counter);
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        // A new text with its mark, as the dialog's Ctrl+Enter gives them: the reset takes both.
+        {"one mark",
+         [this] {
+             tool->state.change({{7, RowText("Plachty"), true}});
+         }},
+        {"another", [this] { mark(8); }},
+        {"the reset",
+         [this] {
+             boxes.answers = {true};
+             press("Obnovit původní");
+         }},
+        {"its undo", [this] { tool->on_undo(); }},
+        {"its redo", [this] { tool->on_redo(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        const int before = counter.paints;
+        const int value = progress->value();
+        step();
+        EXPECT_NE(progress->value(), value) << what;
+        EXPECT_EVENTUALLY(counter.paints > before) << what;
+    }
+    progress->removeEventFilter(&counter);
+}
+
 TEST_F(StatusFilterTest, LargeNumbersInCzechFormAndTheEmptyTable) {
     Rows many;
     std::string review;
@@ -311,6 +448,7 @@ TEST_F(StatusFilterTest, LargeNumbersInCzechFormAndTheEmptyTable) {
 // alone, as row 0 is checked.
 TEST_F(StatusFilterTest, EachFilterShowsItsRowsInOrderAndTheStripesFollowThem) {
     open_with(review_rows(), {{0, "Loď!"}, {4, "Muž!"}}, "k::0\nk::3\n");
+    select_nothing(); // the stripes, not the selection
     const std::vector<std::pair<RowFilter, std::vector<std::size_t>>> expected = {
         {RowFilter::Unchecked, {1, 2, 4, 5}}, {RowFilter::Changed, {0, 4}},
         {RowFilter::Problems, {1, 3, 4}},     {RowFilter::Checked, {0, 3}},
@@ -534,7 +672,8 @@ TEST_F(StatusFilterTest, F8GoesOnlyToShownBrokenRows) {
     choose(RowFilter::Changed);
     key(Qt::Key_F8);
     ASSERT_EQ(boxes.shown.size(), 1U);
-    EXPECT_EQ(boxes.shown[0].text, "Žádný překlad nemá chybu ani varování.");
+    EXPECT_EQ(boxes.shown[0].text, q("Žádný zobrazený překlad nemá chybu ani varování.\n"
+                                     "Skryté řádky s chybou nebo varováním: 2."));
 }
 
 TEST_F(StatusFilterTest, ReplaceCountsAndChangesOnlyShownRows) {
@@ -553,6 +692,54 @@ TEST_F(StatusFilterTest, ReplaceCountsAndChangesOnlyShownRows) {
     QTest::mouseClick(dialog->close_button(), Qt::LeftButton);
     EXPECT_EQ(counts(),
               (QStringList{"Zkontrolováno 1 z 6 (16" + P, "Upraveno 1", "Chyby 2", "Varování 0"}));
+}
+
+// The reset and its undo and redo keep the selected row selected, current and in view, as every
+// other change does; one that leaves the filter hands the selection to the next shown row.
+TEST_F(StatusFilterTest, TheResetAndItsUndoKeepTheSelectedRow) {
+    Rows rows;
+    for (int i = 0; i < 200; ++i) {
+        rows.push_back({"k::" + std::to_string(i), "Sail", "Plachta"});
+    }
+    open_with(rows, {{150, "Plachty"}}, "");
+    select(150);
+    tool->tree->scrollTo(tool->tree->currentIndex());
+    const auto in_view = [this] {
+        return viewport()->rect().contains(tool->tree->visualRect(tool->tree->currentIndex()));
+    };
+    ASSERT_TRUE(in_view());
+    const int scroll = tool->tree->verticalScrollBar()->value();
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"the reset",
+         [this] {
+             boxes.answers = {true};
+             press("Obnovit původní");
+         }},
+        {"its undo", [this] { tool->on_undo(); }},
+        {"its redo", [this] { tool->on_redo(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        EXPECT_EQ(selected(), 150U) << what;
+        EXPECT_EQ(tool->tree->currentIndex().row(), 150) << what;
+        EXPECT_TRUE(in_view()) << what;
+        EXPECT_EQ(tool->tree->verticalScrollBar()->value(), scroll) << what << ": the view stays";
+    }
+    EXPECT_EQ(tool->rows[150].Target, "Plachta");
+}
+
+TEST_F(StatusFilterTest, TheResetMovesTheSelectionOnWhenItsRowLeavesTheFilter) {
+    open_with(review_rows(), {{2, "Spustit {X}"}}, "");
+    choose(RowFilter::Problems);
+    ASSERT_EQ(shown(), (std::vector<std::size_t>{1, 2, 3}));
+    select(2);
+    boxes.answers = {true};
+    press("Obnovit původní");
+    EXPECT_EQ(shown(), (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(selected(), 3U) << "the next shown row";
+    tool->on_undo();
+    EXPECT_EQ(shown(), (std::vector<std::size_t>{1, 2, 3}));
+    EXPECT_EQ(selected(), 3U);
 }
 
 TEST_F(StatusFilterTest, TheResetCoversRowsTheFilterHides) {

@@ -105,6 +105,8 @@ protected:
         QTest::keyClick(focused != nullptr ? focused : tool.data(), k, modifiers);
     }
     std::optional<std::size_t> selected() const { return tool->get_selected_index(); }
+    // No row selected, as after a filter that showed none for a while.
+    void select_nothing() { tool->tree->selectionModel()->clear(); }
     void mark(std::size_t row, bool checked = true) {
         tool->state.change({{row, std::nullopt, checked}});
     }

@@ -2,10 +2,13 @@
 #include "tests/ui/tool_fixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <algorithm>
 #include <memory>
 
@@ -42,10 +45,20 @@ protected:
         return found;
     }
 
+    // The menu's entries as their names: a button's text, the label's, and "<entry>" for the
+    // search field.
     QStringList entries() const {
         QStringList texts;
-        for (const QAction* action : overflow_menu()->actions()) {
-            texts << action->text();
+        for (QAction* action : overflow_menu()->actions()) {
+            auto* widget_entry = qobject_cast<QWidgetAction*>(action);
+            QWidget* widget = widget_entry != nullptr ? widget_entry->defaultWidget() : nullptr;
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                texts << label->text();
+            } else if (qobject_cast<QLineEdit*>(widget) != nullptr) {
+                texts << QStringLiteral("<entry>");
+            } else {
+                texts << action->text();
+            }
         }
         return texts;
     }
@@ -109,7 +122,7 @@ TEST_F(ToolbarTest, ItemsThatDoNotFitGoIntoTheMenuInOrder) {
             EXPECT_EQ(in_window(overflow).right() + 1, width - 5);
             EXPECT_EQ(overflow->text(), QStringLiteral("»"));
         }
-        QStringList hidden_buttons;
+        QStringList hidden_items;
         bool hiding = false;
         for (std::size_t i = 0; i < all.size(); ++i) {
             QWidget* item = all[i];
@@ -124,16 +137,17 @@ TEST_F(ToolbarTest, ItemsThatDoNotFitGoIntoTheMenuInOrder) {
                 }
                 continue;
             }
-            // The first hidden item is one that would have crossed the limit.
+            // The first hidden item is one that would have crossed the limit, or goes with
+            // "Najít", which would have.
+            const bool with_find = i == 3 || i == 4;
             if (!hiding) {
-                EXPECT_GT(in_window(item).right() + 1, limit) << name.toStdString();
+                EXPECT_GT(in_window(with_find ? all[5] : item).right() + 1, limit)
+                    << name.toStdString();
             }
             hiding = true;
-            if (qobject_cast<QPushButton*>(item) != nullptr) {
-                hidden_buttons << name;
-            }
+            hidden_items << name;
         }
-        EXPECT_EQ(entries(), hidden_buttons);
+        EXPECT_EQ(entries(), hidden_items);
     }
     // 700 px, the width a user tried: "Další" and "Ukončit" are in the menu.
     resize_to(700);
@@ -154,6 +168,52 @@ TEST_F(ToolbarTest, ItemsThatDoNotFitGoIntoTheMenuInOrder) {
         }
     }
     EXPECT_EQ(in_window(all.back()).right() + 1, wide - 5);
+}
+
+// A narrow window takes "Hledat:" and the field into "»" with "Najít", in order; Ctrl+F finds the
+// field wherever it is, and Enter in it runs "Najít", then "Další" while the text stays.
+TEST_F(ToolbarTest, TheSearchFieldGoesWithFindAndCtrlFReachesIt) {
+    open({{"k0", "Sea chart", "Mapa"}, {"k1", "Anchor", "Kotva"}, {"k2", "Sea battle", "Bitva"}});
+    const std::vector<QWidget*> all = items();
+    const int find_right = all[5]->mapTo(tool, QPoint(all[5]->width(), 0)).x();
+    resize_to(find_right); // "Najít" just does not fit
+    EXPECT_FALSE(tool->search_entry->isVisible());
+    EXPECT_FALSE(all[3]->isVisible()) << "the label goes with its field";
+    ASSERT_GE(entries().size(), 4);
+    EXPECT_EQ(entries().mid(0, 4),
+              (QStringList{QStringLiteral("Hledat:"), QStringLiteral("<entry>"),
+                           QStringLiteral("Najít"), QStringLiteral("Další")}));
+
+    tool->tree->setFocus();
+    QTest::keyClick(tool->tree, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return QApplication::activePopupWidget() == overflow_menu(); }));
+    QLineEdit* field = tool->menu_search_field();
+    EXPECT_EVENTUALLY(field->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), "sea");
+    EXPECT_EQ(tool->search_entry->text(), "sea") << "one text in both fields";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(tool->get_selected_index(), 0U);
+    EXPECT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
+    tool->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(tool));
+
+    // Wide again: the same text in the toolbar's field, where Ctrl+F goes now.
+    resize_to(std::max(900, tool->search_entry->parentWidget()->sizeHint().width()));
+    ASSERT_TRUE(tool->search_entry->isVisible());
+    tool->tree->setFocus();
+    QTest::keyClick(tool->tree, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(tool->search_entry->hasFocus());
+    EXPECT_EQ(tool->search_entry->selectedText(), "sea");
+    QTest::keyClick(tool->search_entry, Qt::Key_Return);
+    EXPECT_EQ(tool->get_selected_index(), 2U) << "the same text: \"Další\"";
+    QTest::keyClick(tool->search_entry, Qt::Key_Return);
+    EXPECT_EQ(tool->get_selected_index(), 0U) << "wrapping around";
+    QTest::keyClicks(tool->search_entry, "Anchor");
+    QTest::keyClick(tool->search_entry, Qt::Key_Return);
+    EXPECT_EQ(tool->get_selected_index(), 1U) << "a new text: \"Najít\"";
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(tool->search_entry->hasFocus());
 }
 
 TEST_F(ToolbarTest, EntriesRunTheirButtonsCommands) {
@@ -182,6 +242,9 @@ TEST_F(ToolbarTest, EntriesShowTheButtonsTooltips) {
     EXPECT_TRUE(overflow_menu()->toolTipsVisible());
     int with_tooltip = 0;
     for (const QAction* action : overflow_menu()->actions()) {
+        if (qobject_cast<const QWidgetAction*>(action) != nullptr) {
+            continue; // the search field and its label
+        }
         const QString tooltip = button(action->text())->toolTip();
         if (!tooltip.isEmpty()) {
             EXPECT_EQ(action->toolTip(), tooltip) << action->text().toStdString();

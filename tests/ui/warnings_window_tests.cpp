@@ -239,7 +239,10 @@ TEST_F(WarningsWindowTest, F8GoesOverWarningsAndBrokenMarkupOfTheShownRows) {
     ASSERT_EQ(boxes.shown.size(), 1U);
     EXPECT_EQ(boxes.shown[0].kind, "information");
     EXPECT_EQ(boxes.shown[0].title, "Kontrola");
-    EXPECT_EQ(boxes.shown[0].text, NO_PROBLEM);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        q("Žádný zobrazený překlad nemá chybu ani varování.\nSkryté řádky s chybou nebo "
+          "varováním: ")))
+        << "the filter hides the warnings";
 
     choose(RowFilter::All);
     tool->update_translation(1, "Napnout plachty!");
