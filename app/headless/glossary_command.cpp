@@ -12,6 +12,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <ranges>
 #include <string>
 #include <system_error>
 
@@ -60,12 +61,16 @@ int terms_command(Args args) {
         }
     }
     const std::string_view key = args.back();
-    const auto row = std::ranges::find_if(
-        *rows, [key](const TranslationRow& candidate) { return candidate.Key.view() == key; });
-    if (row == rows->end()) {
+    // The key's last row, as the overlay's entry of the key reaches it.
+    const auto last =
+        std::ranges::find_if(std::views::reverse(*rows), [key](const TranslationRow& candidate) {
+            return candidate.Key.view() == key;
+        });
+    if (last == std::views::reverse(*rows).end()) {
         std::cerr << "no row has the key " << key << "\n";
         return 1;
     }
+    const TranslationRow* row = &*last;
     const std::optional<Glossary> glossary = load_glossary(args[0]);
     if (!glossary) {
         return 1;

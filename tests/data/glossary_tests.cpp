@@ -291,7 +291,8 @@ protected:
         write_file(table, "Key,Source,Target\n"
                           "hull,Hull,Trup\n"
                           "ram,{=x}Rams and the hull,Kloun\n"
-                          "crew,The crew,Posádka\n");
+                          "crew,The crew,Posádka\n"
+                          "hull,Ram,Beran\n");
         write_file(glossary, "\xEF\xBB\xBF# naval\r\nHull\ttrup\r\nRam\tkloun|beran\tthe beak\r\n");
     }
     testing::ProgramRun run(const std::vector<std::string>& args) const {
@@ -317,6 +318,10 @@ TEST_F(HeadlessGlossary, WarningsNameTheUnusedTermAndTermsListTheRowsTerms) {
               "{\"English\": \"Ram\", \"Czech\": \"kloun|beran\", \"Note\": \"the beak\", "
               "\"Used\": true}\n"
               "{\"English\": \"Hull\", \"Czech\": \"trup\", \"Note\": \"\", \"Used\": false}\n");
+    // The key's last row, as the overlay's entry of the key reaches it.
+    EXPECT_EQ(run({"terms", glossary.string(), table.string(), "hull"}).out,
+              "{\"English\": \"Ram\", \"Czech\": \"kloun|beran\", \"Note\": \"the beak\", "
+              "\"Used\": true}\n");
 }
 
 TEST_F(HeadlessGlossary, FailsWithTheReasonOrTheUsage) {
