@@ -126,7 +126,8 @@ void OverflowToolbar::place_items() {
             cut_off.append(entry_for(button));
         }
     }
-    if (menu->actions() != cut_off) {
+    // QList's own == hands memcmp the null data of an empty list, which the sanitizer rejects.
+    if (!std::ranges::equal(menu->actions(), cut_off)) {
         menu->clear();
         menu->addActions(cut_off);
     }
