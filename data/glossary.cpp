@@ -29,7 +29,12 @@ std::uint64_t word_hash(std::string_view word) {
     return hash;
 }
 
-// Words to values by their word_hash, which the caller has already: open addressing over
+// A word's hash where no shorter word's is wanted: a word at a time rather than byte by byte.
+std::uint64_t form_hash(std::string_view word) {
+    return word_hash(word);
+}
+
+// Words to values by a hash, which the caller has already: open addressing over
 // entries that stay where they are.
 template <typename Value> class HashedWords {
 public:
@@ -98,38 +103,130 @@ bool is_glossary_word_char(UChar32 c) {
 class WordReader {
 public:
     // markup_removed: the caller has taken the tokens out already (the warnings' plain texts).
+    // Each word's hashes are word_hash's, as the English terms are found.
     void read(std::string_view text, bool markup_removed = false) {
+        words_.clear();
+        read_words<true>(text, markup_removed, [this](std::string_view, const Word& word) {
+            words_.push_back(word);
+            return true;
+        });
+    }
+    // Each word in turn, with its form_hash, to on_word(word, hash), which answers whether to go
+    // on; the words are not kept. A translation is read so, up to the word that settles it.
+    template <typename OnWord>
+    void read_for_forms(std::string_view text, bool markup_removed, OnWord on_word) {
+        if (!markup_removed) {
+            read_words<false>(text, markup_removed, on_word);
+            return;
+        }
+        // Without tokens to step over, a word is a run of letters read in one tight loop: this
+        // is most of the glossary's share in the check of every row.
+        lower_.resize(2 * text.size() + U8_MAX_LENGTH);
+        auto* out = reinterpret_cast<std::uint8_t*>(lower_.data());
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+        const std::size_t size = text.size();
+        std::size_t length = 0;
+        std::size_t start = 0;
+        for (std::size_t pos = 0; pos < size;) {
+            const UChar32 c = next_folded(bytes, pos, size);
+            if (c == 0) {
+                if (length > start) {
+                    const std::string_view word(lower_.data() + start, length - start);
+                    if (!on_word(word, form_hash(word))) {
+                        return;
+                    }
+                }
+                start = length;
+            } else if (c < 0x80) {
+                out[length++] = static_cast<std::uint8_t>(c);
+            } else {
+                U8_APPEND_UNSAFE(out, length, c); // a code point read: room enough
+            }
+        }
+        if (length > start) {
+            const std::string_view word(lower_.data() + start, length - start);
+            on_word(word, form_hash(word));
+        }
+    }
+
+    std::size_t size() const { return words_.size(); }
+    std::string_view operator[](std::size_t word) const {
+        return std::string_view(lower_).substr(words_[word].start,
+                                               words_[word].end - words_[word].start);
+    }
+    // The word's hash, and (read) those of it less its last one and two bytes.
+    std::uint64_t hash(std::size_t word, std::size_t less = 0) const {
+        return words_[word].hashes[less];
+    }
+
+private:
+    struct Word {
+        std::size_t start;
+        std::size_t end;
+        std::array<std::uint64_t, 3> hashes;
+    };
+
+    // The code point at pos, lower-cased when it belongs to a word, else 0; pos moves past it.
+    static UChar32 next_folded(const std::uint8_t* bytes, std::size_t& pos, std::size_t size) {
+        const std::uint8_t lead = bytes[pos];
+        if (lead < 0x80) {
+            ++pos;
+            return ASCII_WORD_BYTES[lead];
+        }
+        if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < size && U8_IS_TRAIL(bytes[pos + 1])) {
+            const UChar32 c = TWO_BYTE_WORD_CHARS[static_cast<std::size_t>(
+                ((lead & 0x1F) << 6 | (bytes[pos + 1] & 0x3F)) - 0x80)];
+            pos += 2;
+            return c;
+        }
+        auto at = static_cast<std::int32_t>(pos);
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, static_cast<std::int32_t>(size), c);
+        pos = static_cast<std::size_t>(at);
+        return is_glossary_word_char(c) ? u_tolower(c) : 0;
+    }
+
+    template <bool WordHashes, typename OnWord>
+    void read_words(std::string_view text, bool markup_removed, OnWord on_word) {
         tokens_.clear();
         if (!markup_removed) {
             markup_token_spans(text, tokens_);
         }
-        words_.clear();
         // Room for the lowercase of every code point (never more than twice its bytes).
         lower_.resize(2 * text.size() + U8_MAX_LENGTH);
         auto* out = reinterpret_cast<std::uint8_t*>(lower_.data());
         std::size_t length = 0;
         std::size_t next_token = 0;
         bool in_word = false;
+        bool done = false;
         Word word{};
         std::uint64_t hash = FNV_OFFSET;
         const auto end_word = [&] {
             if (in_word) {
                 word.end = length;
-                word.hashes[0] = hash;
-                words_.push_back(word);
+                const std::string_view read =
+                    std::string_view(lower_).substr(word.start, length - word.start);
+                if constexpr (WordHashes) {
+                    word.hashes[0] = hash;
+                    done = !on_word(read, word);
+                } else {
+                    done = !on_word(read, form_hash(read));
+                }
                 in_word = false;
             }
         };
         const auto add_byte = [&](std::uint8_t byte) {
             out[length++] = byte;
-            word.hashes[2] = word.hashes[1];
-            word.hashes[1] = hash;
-            hash = (hash ^ byte) * FNV_PRIME;
+            if constexpr (WordHashes) {
+                word.hashes[2] = word.hashes[1];
+                word.hashes[1] = hash;
+                hash = (hash ^ byte) * FNV_PRIME;
+            }
         };
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
         const auto size = static_cast<std::int32_t>(text.size());
         std::int32_t pos = 0;
-        while (pos < size) {
+        while (pos < size && !done) {
             if (!tokens_.empty()) {
                 const auto at = static_cast<std::size_t>(pos);
                 while (next_token < tokens_.size() &&
@@ -147,6 +244,16 @@ public:
             if (c < 0x80) {
                 ++pos;
                 const std::uint8_t folded = ASCII_WORD_BYTES[static_cast<std::size_t>(c)];
+                if (folded == 0) {
+                    end_word();
+                    continue;
+                }
+                c = folded;
+            } else if (c >= 0xC2 && c <= 0xDF && pos + 1 < size && U8_IS_TRAIL(bytes[pos + 1])) {
+                // Two bytes, where Czech letters are: from a table rather than ICU's lookups.
+                const UChar32 folded = TWO_BYTE_WORD_CHARS[static_cast<std::size_t>(
+                    ((c & 0x1F) << 6 | (bytes[pos + 1] & 0x3F)) - 0x80)];
+                pos += 2;
                 if (folded == 0) {
                     end_word();
                     continue;
@@ -179,17 +286,6 @@ public:
         end_word();
     }
 
-    std::size_t size() const { return words_.size(); }
-    std::string_view operator[](std::size_t word) const {
-        return std::string_view(lower_).substr(words_[word].start,
-                                               words_[word].end - words_[word].start);
-    }
-    // The word's word_hash, and those of it less its last one and two bytes.
-    std::uint64_t hash(std::size_t word, std::size_t less = 0) const {
-        return words_[word].hashes[less];
-    }
-
-private:
     // Per ASCII byte: its lowercase when it is a letter or a digit, else 0.
     static constexpr std::array<std::uint8_t, 128> ASCII_WORD_BYTES = [] {
         std::array<std::uint8_t, 128> table{};
@@ -203,11 +299,15 @@ private:
         return table;
     }();
 
-    struct Word {
-        std::size_t start;
-        std::size_t end;
-        std::array<std::uint64_t, 3> hashes;
-    };
+    // Per code point from U+0080 to U+07FF: its lowercase when it is a word's, else 0.
+    static inline const std::array<UChar32, 0x800 - 0x80> TWO_BYTE_WORD_CHARS = [] {
+        std::array<UChar32, 0x800 - 0x80> table{};
+        for (UChar32 c = 0x80; c < 0x800; ++c) {
+            table[static_cast<std::size_t>(c - 0x80)] = is_glossary_word_char(c) ? u_tolower(c) : 0;
+        }
+        return table;
+    }();
+
     std::vector<MarkupSpan> tokens_;
     std::string lower_;
     std::vector<Word> words_;
@@ -317,6 +417,7 @@ std::vector<std::string> glossary_words(std::string_view text) {
 struct Glossary::WordForms {
     std::string word;               // lower-cased
     std::vector<std::string> forms; // the word and its stems, lower-cased, sorted, each once
+    std::vector<std::uint32_t> form_ids = {}; // the forms' numbers in the glossary, sorted
     bool has_stem = false;
 };
 
@@ -328,23 +429,27 @@ struct Glossary::Index {
     using CzechForm = std::vector<CzechWord>;
 
     StemLookup stems;
-    HashedWords<WordForms> cache; // by lower-cased word; its values stay where they are
+    HashedWords<std::uint32_t> form_ids; // a number for each form seen, so forms compare fast
+    std::size_t form_count = 0;
+    HashedWords<WordForms> cache; // by lower-cased word's form_hash; its values stay where they are
     std::vector<std::vector<std::string>> english;               // per term
     std::vector<std::vector<CzechForm>> czech;                   // per term
     HashedWords<std::vector<std::uint32_t>> terms_by_first_word; // English
+    // The terms of each original the warnings have read (without tokens): the originals never
+    // change over a run, so each distinct one costs one reading for the glossary's life.
+    HashedWords<std::vector<std::uint32_t>> terms_by_original;
 };
 
 namespace {
 
-bool share_a_form(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+bool share_a_form(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
     auto i = a.begin();
     auto j = b.begin();
     while (i != a.end() && j != b.end()) {
-        const int order = i->compare(*j);
-        if (order == 0) {
+        if (*i == *j) {
             return true;
         }
-        order < 0 ? ++i : ++j;
+        *i < *j ? ++i : ++j;
     }
     return false;
 }
@@ -391,7 +496,7 @@ Glossary::Glossary(GlossaryTerms terms, StemLookup stems)
 }
 
 const Glossary::WordForms& Glossary::forms_of(std::string_view word) const {
-    return forms_of(word_hash(word), word);
+    return forms_of(form_hash(word), word);
 }
 
 const Glossary::WordForms& Glossary::forms_of(std::uint64_t hash, std::string_view word) const {
@@ -407,6 +512,15 @@ const Glossary::WordForms& Glossary::forms_of(std::uint64_t hash, std::string_vi
     made.has_stem = made.forms.size() > 1;
     std::ranges::sort(made.forms);
     made.forms.erase(std::unique(made.forms.begin(), made.forms.end()), made.forms.end());
+    for (const std::string& form : made.forms) {
+        const std::uint64_t form_hash_value = form_hash(form);
+        const std::uint32_t* id = index_->form_ids.find(form_hash_value, form);
+        made.form_ids.push_back(
+            id != nullptr ? *id
+                          : index_->form_ids.add(form_hash_value, form,
+                                                 static_cast<std::uint32_t>(index_->form_count++)));
+    }
+    std::ranges::sort(made.form_ids);
     return index_->cache.add(hash, word, std::move(made));
 }
 
@@ -534,12 +648,11 @@ void Glossary::read_translation_into(std::string_view translation,
     if (!index_) {
         return;
     }
-    WordReader& words = scratch().words;
-    words.read(translation, markup_removed);
-    forms.reserve(words.size());
-    for (std::size_t word = 0; word < words.size(); ++word) {
-        forms.push_back(&forms_of(words.hash(word), words[word]));
-    }
+    scratch().words.read_for_forms(translation, markup_removed,
+                                   [&](std::string_view word, std::uint64_t hash) {
+                                       forms.push_back(&forms_of(hash, word));
+                                       return true;
+                                   });
 }
 
 Glossary::Translation Glossary::read_translation(std::string_view translation) const {
@@ -549,9 +662,30 @@ Glossary::Translation Glossary::read_translation(std::string_view translation) c
     return read;
 }
 
+bool Glossary::used_up_to(std::size_t term, const std::vector<const WordForms*>& words) const {
+    const auto matches = [](const Index::CzechWord& czech, const WordForms& word) {
+        return share_a_form(czech.forms->form_ids, word.form_ids) ||
+               (!czech.prefix.empty() && word.word.starts_with(czech.prefix));
+    };
+    for (const Index::CzechForm& form : index_->czech[term]) {
+        if (form.size() > words.size()) {
+            continue;
+        }
+        const std::size_t start = words.size() - form.size();
+        bool all = true;
+        for (std::size_t k = 0; all && k < form.size(); ++k) {
+            all = matches(form[k], *words[start + k]);
+        }
+        if (all) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Glossary::uses(std::size_t term, const std::vector<const WordForms*>& words) const {
     const auto matches = [](const Index::CzechWord& czech, const WordForms& word) {
-        return share_a_form(czech.forms->forms, word.forms) ||
+        return share_a_form(czech.forms->form_ids, word.form_ids) ||
                (!czech.prefix.empty() && word.word.starts_with(czech.prefix));
     };
     for (const Index::CzechForm& form : index_->czech[term]) {
@@ -576,22 +710,55 @@ bool Glossary::used(std::size_t term, std::string_view translation) const {
     return read_translation(translation).uses(term);
 }
 
+const std::vector<std::uint32_t>& Glossary::terms_of(std::string_view original,
+                                                     bool markup_removed) const {
+    if (!markup_removed) {
+        thread_local std::vector<std::uint32_t> read;
+        thread_local std::vector<std::size_t> found;
+        occurring_into(original, found, false);
+        read.assign(found.begin(), found.end());
+        return read;
+    }
+    const std::uint64_t hash = std::hash<std::string_view>{}(original);
+    if (const std::vector<std::uint32_t>* known = index_->terms_by_original.find(hash, original)) {
+        return *known;
+    }
+    thread_local std::vector<std::size_t> found;
+    occurring_into(original, found, true);
+    return index_->terms_by_original.add(hash, original,
+                                         std::vector<std::uint32_t>(found.begin(), found.end()));
+}
+
 std::optional<std::size_t> Glossary::first_unused(std::string_view original,
                                                   std::string_view translation,
                                                   bool markup_removed) const {
     if (terms_.empty() || trimmed(translation).empty()) {
         return std::nullopt;
     }
-    thread_local std::vector<std::size_t> terms;
-    occurring_into(original, terms, markup_removed);
+    const std::vector<std::uint32_t>& terms = terms_of(original, markup_removed);
     if (terms.empty()) {
         return std::nullopt;
     }
+    // Read up to the word where the last of the terms is used: most translations use theirs.
     thread_local std::vector<const WordForms*> words;
-    read_translation_into(translation, words, markup_removed);
-    for (const std::size_t term : terms) {
-        if (!uses(term, words)) {
-            return term;
+    thread_local std::vector<bool> used;
+    words.clear();
+    used.assign(terms.size(), false);
+    std::size_t unused = terms.size();
+    scratch().words.read_for_forms(translation, markup_removed,
+                                   [&](std::string_view word, std::uint64_t hash) {
+                                       words.push_back(&forms_of(hash, word));
+                                       for (std::size_t i = 0; i < terms.size(); ++i) {
+                                           if (!used[i] && used_up_to(terms[i], words)) {
+                                               used[i] = true;
+                                               --unused;
+                                           }
+                                       }
+                                       return unused > 0;
+                                   });
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        if (!used[i]) {
+            return terms[i];
         }
     }
     return std::nullopt;

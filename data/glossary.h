@@ -100,6 +100,11 @@ private:
     void read_translation_into(std::string_view translation, std::vector<const WordForms*>& forms,
                                bool markup_removed = false) const;
     bool uses(std::size_t term, const std::vector<const WordForms*>& words) const;
+    // Whether one of the term's forms ends at the last of the words.
+    bool used_up_to(std::size_t term, const std::vector<const WordForms*>& words) const;
+    // occurring's answer, kept per distinct original when markup_removed.
+    const std::vector<std::uint32_t>& terms_of(std::string_view original,
+                                               bool markup_removed) const;
 
     GlossaryTerms terms_;
     std::unique_ptr<Index> index_;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Whether each row of 100 times the real table has a warning (what the counts read at start and
-// after a change of the glossary), without a glossary and with 500 terms: stems looked up as they
-// come (the first pass of a run) and from the glossary's cache (every later one).
+// The check of every row of 100 times the real table, without a glossary and with 500 terms:
+// whether each row has a warning, as RowStatus counts them at start and after a change of the
+// glossary, and every row's warnings; with a new glossary (stems and the originals' terms found
+// as they come) and with one that has read every row before.
 #include "bench_glossary.h"
 #include "data/warnings.h"
 #include "generated_table.h"
@@ -43,44 +44,71 @@ quorvane::Glossary make_glossary() {
                               [](std::string_view word) { return dictionary().stems(word); });
 }
 
+// Rows with a warning, as RowStatus counts them: each row's own warnings, then its group's.
 std::size_t count_warnings(const Rows& rows, const quorvane::OriginalGroups& groups,
                            const quorvane::Glossary* glossary) {
     std::size_t with_warnings = 0;
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        with_warnings += quorvane::has_row_warnings(
-                             rows[row], groups.others_translated_differently(row), glossary)
+        with_warnings += quorvane::has_row_warnings(rows[row], 0, glossary) ||
+                                 groups.others_translated_differently(row) > 0
                              ? 1
                              : 0;
     }
     return with_warnings;
 }
 
-// range(0): 0 without a glossary, 1 with it and its cache warm, 2 with a fresh glossary each
-// time (stems looked up during the pass).
-void BM_every_row(benchmark::State& state) {
+// The warnings of every row, each row's whole list.
+std::size_t list_warnings(const Rows& rows, const quorvane::OriginalGroups& groups,
+                          const quorvane::Glossary* glossary) {
+    std::size_t warnings = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        warnings +=
+            quorvane::row_warnings(rows[row], groups.others_translated_differently(row), glossary)
+                .size();
+    }
+    return warnings;
+}
+
+// range(0): 0 without a glossary; 1 with a new glossary for each pass, as the window gives one
+// to RowStatus at start and after each change of the file (stems and the originals' terms
+// found during the pass); 2 with one that has read every row before.
+template <std::size_t (*Pass)(const Rows&, const quorvane::OriginalGroups&,
+                              const quorvane::Glossary*)>
+void every_row(benchmark::State& state) {
     const Rows& rows = big_rows();
     const quorvane::OriginalGroups groups(rows);
     std::optional<quorvane::Glossary> glossary;
-    if (state.range(0) == 1) {
+    if (state.range(0) == 2) {
         glossary.emplace(make_glossary());
-        count_warnings(rows, groups, &*glossary);
+        Pass(rows, groups, &*glossary);
     }
-    std::size_t with_warnings = 0;
+    std::size_t found = 0;
     for (auto _ : state) {
-        if (state.range(0) == 2) {
+        if (state.range(0) == 1) {
             state.PauseTiming();
             glossary.emplace(make_glossary());
             state.ResumeTiming();
         }
-        with_warnings = count_warnings(rows, groups, glossary ? &*glossary : nullptr);
-        benchmark::DoNotOptimize(with_warnings);
+        found = Pass(rows, groups, glossary ? &*glossary : nullptr);
+        benchmark::DoNotOptimize(found);
     }
     state.counters["rows"] = static_cast<double>(rows.size());
-    state.counters["rows_with_warnings"] = static_cast<double>(with_warnings);
+    state.counters["found"] = static_cast<double>(found);
     state.counters["terms"] = glossary ? static_cast<double>(glossary->terms().size()) : 0;
 }
 
-// Its two halves: the terms of every original, and the reading of every translation.
+// Whether each row has a warning: the counts at start.
+void BM_every_row(benchmark::State& state) {
+    every_row<count_warnings>(state);
+}
+
+// Every row's warnings.
+void BM_every_row_warnings(benchmark::State& state) {
+    every_row<list_warnings>(state);
+}
+
+// The readings "Pojmy:" makes, for every row, from texts with markup and unkept: the terms of an
+// original, and a translation read whole.
 void BM_every_original(benchmark::State& state) {
     const Rows& rows = big_rows();
     const quorvane::Glossary glossary = make_glossary();
@@ -108,6 +136,12 @@ void BM_every_translation(benchmark::State& state) {
 BENCHMARK(BM_every_original)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_every_translation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_every_row)->ArgName("glossary")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_every_row_warnings)
+    ->ArgName("glossary")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

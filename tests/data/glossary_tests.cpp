@@ -144,6 +144,25 @@ INSTANTIATE_TEST_SUITE_P(
         TermCase{"InflectedDictionaryWord", "Feed the crew", "Nakrm posádce", {"crew"}, ""}),
     [](const ::testing::TestParamInfo<TermCase>& info) { return std::string(info.param.name); });
 
+// The warnings ask on texts read already, and the terms of an original are kept: the same
+// answer each time, and a translation's change still counts.
+TEST_P(GlossaryUse, TheWarningsFindTheSameTermEachTime) {
+    const TermCase& c = GetParam();
+    const Glossary glossary = glossary_of(NAVAL);
+    const auto term_warned = [&](const char* translation) {
+        for (const RowWarning& warning : row_warnings(
+                 {RowText("k"), RowText(c.original), RowText(translation)}, 0, &glossary)) {
+            if (warning.kind == RowWarning::Kind::Term) {
+                return warning.english;
+            }
+        }
+        return std::string();
+    };
+    EXPECT_EQ(term_warned(c.translation), c.unused);
+    EXPECT_EQ(term_warned("Nic."), c.occurring.empty() ? "" : c.occurring.front());
+    EXPECT_EQ(term_warned(c.translation), c.unused);
+}
+
 TEST(GlossaryStems, AreLookedUpOncePerDistinctWord) {
     std::size_t lookups = 0;
     std::vector<std::string> asked;
