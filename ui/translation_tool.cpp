@@ -276,7 +276,9 @@ void TranslationTool::fit_first_size_to_screen() {
 TranslationTool::~TranslationTool() {
     similar_build->wait();
     // QWidget deletes the children only after this object's members, rows among them, are
-    // gone; the view and the model read rows, so they go first.
+    // gone; the open dialogs (whose panes observe the state), the view and the model read rows,
+    // so they go first.
+    qDeleteAll(findChildren<EditDialog*>(Qt::FindDirectChildrenOnly));
     delete tree;
     delete filter_model;
     delete model;
