@@ -232,8 +232,8 @@ SimilarIndex::SimilarIndex(const Rows& rows) : rows_(rows.size()) {
             distinct.push_back(found->second);
         }
         std::ranges::sort(distinct);
-        const auto [end, last] = std::ranges::unique(distinct);
-        distinct.erase(end, last);
+        // Not std::ranges::unique: clang 14 cannot build its subrange over libstdc++ 12's.
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         for (const std::uint32_t id : distinct) {
             originals_of[id].push_back(static_cast<std::uint32_t>(original));
         }
