@@ -38,40 +38,20 @@ const QStringList StatusBar::FILTER_NAMES = {
     QStringLiteral("Vše"), QStringLiteral("Nezkontrolované"), QStringLiteral("Upravené"),
     QStringLiteral("S chybou nebo varováním"), QStringLiteral("Zkontrolované")};
 
-QString checked_text(const RowCounts& counts) {
-    return QStringLiteral("Zkontrolováno %1 z %2 (%3)")
-        .arg(number(counts.checked), number(counts.rows),
-             QString::fromStdString(czech_percent(counts.checked, counts.rows)));
-}
-
-QString changed_text(const RowCounts& counts) {
-    return QStringLiteral("Upraveno %1").arg(number(counts.changed));
-}
-
-QString errors_text(const RowCounts& counts) {
-    return QStringLiteral("Chyby %1").arg(number(counts.errors));
-}
-
-QString warnings_text(const RowCounts& counts) {
-    return QStringLiteral("Varování %1").arg(number(counts.warnings));
-}
-
-QString checked_short_text(const RowCounts& counts) {
-    return QStringLiteral("%1/%2 (%3)")
-        .arg(number(counts.checked), number(counts.rows),
-             QString::fromStdString(czech_percent(counts.checked, counts.rows)));
-}
-
-QString changed_short_text(const RowCounts& counts) {
-    return QStringLiteral("Upr. %1").arg(number(counts.changed));
-}
-
-QString errors_short_text(const RowCounts& counts) {
-    return QStringLiteral("Chyb %1").arg(number(counts.errors));
-}
-
-QString warnings_short_text(const RowCounts& counts) {
-    return QStringLiteral("Var. %1").arg(number(counts.warnings));
+std::array<QString, 4> count_texts(const RowCounts& counts, bool short_forms) {
+    const QString percent = QString::fromStdString(czech_percent(counts.checked, counts.rows));
+    if (short_forms) {
+        return {
+            QStringLiteral("%1/%2 (%3)").arg(number(counts.checked), number(counts.rows), percent),
+            QStringLiteral("Upr. %1").arg(number(counts.changed)),
+            QStringLiteral("Chyb %1").arg(number(counts.errors)),
+            QStringLiteral("Var. %1").arg(number(counts.warnings))};
+    }
+    return {QStringLiteral("Zkontrolováno %1 z %2 (%3)")
+                .arg(number(counts.checked), number(counts.rows), percent),
+            QStringLiteral("Upraveno %1").arg(number(counts.changed)),
+            QStringLiteral("Chyby %1").arg(number(counts.errors)),
+            QStringLiteral("Varování %1").arg(number(counts.warnings))};
 }
 
 StatusBar::StatusBar(RowStatus& status, QWidget* parent) : QWidget(parent), status_(status) {
@@ -173,12 +153,9 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
 void StatusBar::fit_to_width() {
     const RowCounts& counts = status_.counts();
     const auto texts = [&](Fit fit) {
-        const bool short_forms = fit != Fit::Full;
+        const std::array<QString, 4> shown = count_texts(counts, fit != Fit::Full);
         return std::array<std::pair<QLabel*, QString>, 4>{
-            {{checked, short_forms ? checked_short_text(counts) : checked_text(counts)},
-             {changed, short_forms ? changed_short_text(counts) : changed_text(counts)},
-             {errors, short_forms ? errors_short_text(counts) : errors_text(counts)},
-             {warnings, short_forms ? warnings_short_text(counts) : warnings_text(counts)}}};
+            {{checked, shown[0]}, {changed, shown[1]}, {errors, shown[2]}, {warnings, shown[3]}}};
     };
     const auto bar_shown = [](Fit fit) { return fit == Fit::Full || fit == Fit::ShortCounts; };
     const auto filter_shown = [](Fit fit) { return fit != Fit::NoFilter && fit != Fit::Tight; };
@@ -250,10 +227,11 @@ void StatusBar::show_counts() {
     // QProgressBar repaints itself only for a change it deems big enough for a chunked style's
     // bar, and the reset's undo could leave it drawn empty.
     progress->update();
-    checked->setToolTip(checked_text(counts));
-    changed->setToolTip(changed_text(counts));
-    errors->setToolTip(errors_text(counts));
-    warnings->setToolTip(warnings_text(counts));
+    const std::array<QString, 4> full = count_texts(counts, false);
+    checked->setToolTip(full[0]);
+    changed->setToolTip(full[1]);
+    errors->setToolTip(full[2]);
+    warnings->setToolTip(full[3]);
     fit_to_width();
 }
 

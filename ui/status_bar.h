@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <span>
 #include <vector>
 
@@ -76,15 +77,9 @@ private:
     QLabel* unsaved = nullptr;  // shown while the last save failed
 };
 
-// "Zkontrolováno 412 z 3 127 (13 %)", "Upraveno 57", "Chyby 3", "Varování 120".
-QString checked_text(const RowCounts& counts);
-QString changed_text(const RowCounts& counts);
-QString errors_text(const RowCounts& counts);
-QString warnings_text(const RowCounts& counts);
-// "412/3 127 (13 %)", "Upr. 57", "Chyb 3", "Var. 120".
-QString checked_short_text(const RowCounts& counts);
-QString changed_short_text(const RowCounts& counts);
-QString errors_short_text(const RowCounts& counts);
-QString warnings_short_text(const RowCounts& counts);
+// The four counts in the bar's order, in full ("Zkontrolováno 412 z 3 127 (13 %)", "Upraveno 57",
+// "Chyby 3", "Varování 120") or in the short forms of a narrower bar ("412/3 127 (13 %)",
+// "Upr. 57", "Chyb 3", "Var. 120").
+std::array<QString, 4> count_texts(const RowCounts& counts, bool short_forms);
 
 } // namespace quorvane
