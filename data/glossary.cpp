@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
+#include <utility>
 
 namespace quorvane {
 
@@ -29,9 +31,31 @@ std::uint64_t word_hash(std::string_view word) {
     return hash;
 }
 
-// A word's hash where no shorter word's is wanted: a word at a time rather than byte by byte.
+// The hash the forms are kept by: word_hash's, so a reader grows it as the word's bytes come.
 std::uint64_t form_hash(std::string_view word) {
     return word_hash(word);
+}
+
+// A longer text's hash, eight bytes at a time: an original is hashed whole for every row.
+std::uint64_t text_hash(std::string_view text) {
+    const auto mixed = [](std::uint64_t bits) {
+        bits ^= bits >> 33;
+        bits *= 0xFF51AFD7ED558CCDULL;
+        return bits ^ (bits >> 29);
+    };
+    std::uint64_t hash = FNV_OFFSET ^ text.size();
+    std::size_t pos = 0;
+    for (; pos + sizeof(std::uint64_t) <= text.size(); pos += sizeof(std::uint64_t)) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, text.data() + pos, sizeof chunk);
+        hash = (hash ^ chunk) * FNV_PRIME;
+        hash ^= hash >> 32;
+    }
+    std::uint64_t rest = 0;
+    for (; pos < text.size(); ++pos) {
+        rest = rest << 8 | static_cast<std::uint8_t>(text[pos]);
+    }
+    return mixed(hash ^ rest);
 }
 
 // Words to values by a hash, which the caller has already: open addressing over
@@ -44,13 +68,12 @@ public:
         }
         for (std::size_t slot = hash & (slots_.size() - 1);;
              slot = (slot + 1) & (slots_.size() - 1)) {
-            const std::uint32_t at = slots_[slot];
-            if (at == 0) {
+            const Slot& at = slots_[slot];
+            if (at.entry == nullptr) {
                 return nullptr;
             }
-            Entry& entry = entries_[at - 1];
-            if (entry.hash == hash && entry.word == word) {
-                return &entry.value;
+            if (at.hash == hash && at.entry->word == word) {
+                return &at.entry->value;
             }
         }
     }
@@ -62,34 +85,41 @@ public:
         if ((entries_.size() + 1) * 2 > slots_.size()) {
             grow();
         }
-        entries_.push_back({hash, std::string(word), std::move(value)});
-        place(hash, static_cast<std::uint32_t>(entries_.size()));
+        entries_.push_back({std::string(word), std::move(value)});
+        place({hash, &entries_.back()});
         return entries_.back().value;
     }
 
 private:
     struct Entry {
-        std::uint64_t hash;
         std::string word;
         Value value;
     };
+    // The hash beside its entry, so a probe past other words reads no entry of theirs.
+    struct Slot {
+        std::uint64_t hash = 0;
+        Entry* entry = nullptr;
+    };
 
-    void place(std::uint64_t hash, std::uint32_t at) {
-        std::size_t slot = hash & (slots_.size() - 1);
-        while (slots_[slot] != 0) {
+    void place(Slot placed) {
+        std::size_t slot = placed.hash & (slots_.size() - 1);
+        while (slots_[slot].entry != nullptr) {
             slot = (slot + 1) & (slots_.size() - 1);
         }
-        slots_[slot] = at;
+        slots_[slot] = placed;
     }
     void grow() {
-        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            place(entries_[i].hash, static_cast<std::uint32_t>(i + 1));
+        std::vector<Slot> old = std::exchange(slots_, {});
+        slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+        for (const Slot& slot : old) {
+            if (slot.entry != nullptr) {
+                place(slot);
+            }
         }
     }
 
-    std::deque<Entry> entries_;
-    std::vector<std::uint32_t> slots_; // an entry's place plus one, 0 for none
+    std::deque<Entry> entries_; // where they stay
+    std::vector<Slot> slots_;
 };
 
 bool is_glossary_word_char(UChar32 c) {
@@ -121,31 +151,38 @@ public:
         }
         // Without tokens to step over, a word is a run of letters read in one tight loop: this
         // is most of the glossary's share in the check of every row.
-        lower_.resize(2 * text.size() + U8_MAX_LENGTH);
+        make_room(text);
         auto* out = reinterpret_cast<std::uint8_t*>(lower_.data());
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
         const std::size_t size = text.size();
         std::size_t length = 0;
         std::size_t start = 0;
+        std::uint64_t hash = FNV_OFFSET; // form_hash's, as the word's bytes come
         for (std::size_t pos = 0; pos < size;) {
             const UChar32 c = next_folded(bytes, pos, size);
             if (c == 0) {
                 if (length > start) {
                     const std::string_view word(lower_.data() + start, length - start);
-                    if (!on_word(word, form_hash(word))) {
+                    if (!on_word(word, hash)) {
                         return;
                     }
                 }
                 start = length;
+                hash = FNV_OFFSET;
             } else if (c < 0x80) {
                 out[length++] = static_cast<std::uint8_t>(c);
+                hash = (hash ^ static_cast<std::uint8_t>(c)) * FNV_PRIME;
             } else {
+                std::size_t from = length;
                 U8_APPEND_UNSAFE(out, length, c); // a code point read: room enough
+                for (; from < length; ++from) {
+                    hash = (hash ^ out[from]) * FNV_PRIME;
+                }
             }
         }
         if (length > start) {
             const std::string_view word(lower_.data() + start, length - start);
-            on_word(word, form_hash(word));
+            on_word(word, hash);
         }
     }
 
@@ -165,6 +202,14 @@ private:
         std::size_t end;
         std::array<std::uint64_t, 3> hashes;
     };
+
+    // Room for the lowercase of every code point (never more than twice its bytes); the room
+    // only grows, as a shorter text after a longer one would have the rest filled again.
+    void make_room(std::string_view text) {
+        if (const std::size_t room = 2 * text.size() + U8_MAX_LENGTH; lower_.size() < room) {
+            lower_.resize(room);
+        }
+    }
 
     // The code point at pos, lower-cased when it belongs to a word, else 0; pos moves past it.
     static UChar32 next_folded(const std::uint8_t* bytes, std::size_t& pos, std::size_t size) {
@@ -192,8 +237,7 @@ private:
         if (!markup_removed) {
             markup_token_spans(text, tokens_);
         }
-        // Room for the lowercase of every code point (never more than twice its bytes).
-        lower_.resize(2 * text.size() + U8_MAX_LENGTH);
+        make_room(text);
         auto* out = reinterpret_cast<std::uint8_t*>(lower_.data());
         std::size_t length = 0;
         std::size_t next_token = 0;
@@ -419,6 +463,7 @@ struct Glossary::WordForms {
     std::vector<std::string> forms; // the word and its stems, lower-cased, sorted, each once
     std::vector<std::uint32_t> form_ids = {}; // the forms' numbers in the glossary, sorted
     bool has_stem = false;
+    bool term_word = false; // may match a word of a term's Czech
 };
 
 struct Glossary::Index {
@@ -432,8 +477,29 @@ struct Glossary::Index {
     HashedWords<std::uint32_t> form_ids; // a number for each form seen, so forms compare fast
     std::size_t form_count = 0;
     HashedWords<WordForms> cache; // by lower-cased word's form_hash; its values stay where they are
-    std::vector<std::vector<std::string>> english;               // per term
-    std::vector<std::vector<CzechForm>> czech;                   // per term
+    std::vector<std::vector<std::string>> english; // per term
+    std::vector<std::vector<CzechForm>> czech;     // per term
+    // Per term whose forms are single words matched by their forms alone: the numbers of all
+    // its forms' forms, sorted, so a word is tried against the term in one pass. Empty for
+    // the others.
+    std::vector<std::vector<std::uint32_t>> single_word_ids;
+    // What makes a word a term word: one of these forms, or one of these starts.
+    std::vector<bool> term_form_ids;
+    std::vector<std::string_view> term_prefixes;
+
+    static std::vector<std::uint32_t> single_word_ids_of(const std::vector<CzechForm>& forms) {
+        std::vector<std::uint32_t> ids;
+        for (const CzechForm& form : forms) {
+            if (form.size() != 1 || !form.front().prefix.empty()) {
+                return {};
+            }
+            ids.insert(ids.end(), form.front().forms->form_ids.begin(),
+                       form.front().forms->form_ids.end());
+        }
+        std::ranges::sort(ids);
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return ids;
+    }
     HashedWords<std::vector<std::uint32_t>> terms_by_first_word; // English
     // The terms of each original the warnings have read (without tokens): the originals never
     // change over a run, so each distinct one costs one reading for the glossary's life.
@@ -491,7 +557,22 @@ Glossary::Glossary(GlossaryTerms terms, StemLookup stems)
                 forms.push_back(std::move(form));
             }
         }
+        index_->single_word_ids.push_back(Index::single_word_ids_of(forms));
         index_->czech.push_back(std::move(forms));
+    }
+    index_->term_form_ids.assign(index_->form_count, false);
+    for (const std::vector<Index::CzechForm>& forms : index_->czech) {
+        for (const Index::CzechForm& form : forms) {
+            for (const Index::CzechWord& word : form) {
+                const_cast<WordForms*>(word.forms)->term_word = true; // the cache's own
+                for (const std::uint32_t id : word.forms->form_ids) {
+                    index_->term_form_ids[id] = true;
+                }
+                if (!word.prefix.empty()) {
+                    index_->term_prefixes.push_back(word.prefix);
+                }
+            }
+        }
     }
 }
 
@@ -503,6 +584,10 @@ const Glossary::WordForms& Glossary::forms_of(std::uint64_t hash, std::string_vi
     if (const WordForms* found = index_->cache.find(hash, word)) {
         return *found;
     }
+    return new_forms(hash, word);
+}
+
+const Glossary::WordForms& Glossary::new_forms(std::uint64_t hash, std::string_view word) const {
     WordForms made{.word = std::string(word), .forms = {std::string(word)}};
     if (index_->stems) {
         for (const std::string& stem : index_->stems(word)) {
@@ -521,6 +606,14 @@ const Glossary::WordForms& Glossary::forms_of(std::uint64_t hash, std::string_vi
                                                  static_cast<std::uint32_t>(index_->form_count++)));
     }
     std::ranges::sort(made.form_ids);
+    made.term_word = std::ranges::any_of(made.form_ids,
+                                         [&](std::uint32_t id) {
+                                             return id < index_->term_form_ids.size() &&
+                                                    index_->term_form_ids[id];
+                                         }) ||
+                     std::ranges::any_of(index_->term_prefixes, [&](std::string_view prefix) {
+                         return word.starts_with(prefix);
+                     });
     return index_->cache.add(hash, word, std::move(made));
 }
 
@@ -539,6 +632,8 @@ struct Scratch {
     std::vector<Occurrence> counted;
     std::vector<std::size_t> covered;
     std::vector<std::size_t> terms;
+    std::vector<const Glossary::WordForms*> forms;
+    std::vector<bool> used;
 };
 
 Scratch& scratch() {
@@ -663,6 +758,9 @@ Glossary::Translation Glossary::read_translation(std::string_view translation) c
 }
 
 bool Glossary::used_up_to(std::size_t term, const std::vector<const WordForms*>& words) const {
+    if (const std::vector<std::uint32_t>& single = index_->single_word_ids[term]; !single.empty()) {
+        return share_a_form(single, words.back()->form_ids);
+    }
     const auto matches = [](const Index::CzechWord& czech, const WordForms& word) {
         return share_a_form(czech.forms->form_ids, word.form_ids) ||
                (!czech.prefix.empty() && word.word.starts_with(czech.prefix));
@@ -719,7 +817,7 @@ const std::vector<std::uint32_t>& Glossary::terms_of(std::string_view original,
         read.assign(found.begin(), found.end());
         return read;
     }
-    const std::uint64_t hash = std::hash<std::string_view>{}(original);
+    const std::uint64_t hash = text_hash(original);
     if (const std::vector<std::uint32_t>* known = index_->terms_by_original.find(hash, original)) {
         return *known;
     }
@@ -740,22 +838,27 @@ std::optional<std::size_t> Glossary::first_unused(std::string_view original,
         return std::nullopt;
     }
     // Read up to the word where the last of the terms is used: most translations use theirs.
-    thread_local std::vector<const WordForms*> words;
-    thread_local std::vector<bool> used;
+    Scratch& room = scratch();
+    std::vector<const WordForms*>& words = room.forms;
+    std::vector<bool>& used = room.used;
     words.clear();
     used.assign(terms.size(), false);
     std::size_t unused = terms.size();
-    scratch().words.read_for_forms(translation, markup_removed,
-                                   [&](std::string_view word, std::uint64_t hash) {
-                                       words.push_back(&forms_of(hash, word));
-                                       for (std::size_t i = 0; i < terms.size(); ++i) {
-                                           if (!used[i] && used_up_to(terms[i], words)) {
-                                               used[i] = true;
-                                               --unused;
-                                           }
-                                       }
-                                       return unused > 0;
-                                   });
+    room.words.read_for_forms(translation, markup_removed,
+                              [&](std::string_view word, std::uint64_t hash) {
+                                  const WordForms& forms = forms_of(hash, word);
+                                  words.push_back(&forms);
+                                  if (!forms.term_word) {
+                                      return true;
+                                  }
+                                  for (std::size_t i = 0; i < terms.size(); ++i) {
+                                      if (!used[i] && used_up_to(terms[i], words)) {
+                                          used[i] = true;
+                                          --unused;
+                                      }
+                                  }
+                                  return unused > 0;
+                              });
     for (std::size_t i = 0; i < terms.size(); ++i) {
         if (!used[i]) {
             return terms[i];

@@ -95,6 +95,8 @@ private:
     struct Index;
     const WordForms& forms_of(std::string_view word) const;
     const WordForms& forms_of(std::uint64_t hash, std::string_view word) const;
+    // A word not seen before: its stems looked up, and kept.
+    [[gnu::noinline]] const WordForms& new_forms(std::uint64_t hash, std::string_view word) const;
     void occurring_into(std::string_view original, std::vector<std::size_t>& terms,
                         bool markup_removed = false) const;
     void read_translation_into(std::string_view translation, std::vector<const WordForms*>& forms,
