@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/overflow_toolbar.h"
 
+#include "ui/device_pixels.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
@@ -30,8 +32,8 @@ void OverflowButton::paintEvent(QPaintEvent*) {
 }
 
 OverflowToolbar::OverflowToolbar(QWidget* parent, int gap)
-    : QWidget(parent), gap(gap), items_row(new QWidget(this)), overflow(new OverflowButton(this)),
-      menu(new QMenu(overflow)) {
+    : QWidget(parent), gap(gap), items_row(new DevicePixelArea(this)),
+      overflow(new OverflowButton(this)), menu(new QMenu(overflow)) {
     menu->setToolTipsVisible(true);
     overflow->setMenu(menu);
     overflow->hide();
@@ -92,6 +94,7 @@ void OverflowToolbar::place_items() {
     // The row's layout would place the items only once the row is shown; where they end is
     // needed now.
     layout->setGeometry(items_row->rect());
+    place_on_device_pixels(items_row);
 
     const bool cut = items_row->width() > width();
     int limit = width();

@@ -10,6 +10,7 @@
 #include "data/text.h"
 #include "export/run_export.h"
 #include "resources/czech_dictionary.h"
+#include "ui/device_pixels.h"
 #include "ui/edit_dialog.h"
 #include "ui/export_progress_dialog.h"
 #include "ui/filter_model.h"
@@ -379,7 +380,7 @@ QWidget* TranslationTool::create_toolbar() {
 }
 
 QWidget* TranslationTool::create_table_area() {
-    auto* area = new QWidget(this);
+    auto* area = new DevicePixelArea(this);
     auto* grid = new QGridLayout(area);
     grid->setContentsMargins(MARGIN, MARGIN, MARGIN, MARGIN);
     grid->setSpacing(0);
