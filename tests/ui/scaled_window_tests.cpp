@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The window at a fractional scale (QT_SCALE_FACTOR, set for this program by CTest), as at 125 %
-// and 150 % on Windows: nothing it draws may lose its edge to the rounding of device pixels.
+// The window at a fractional scale (QUORVANE_TEST_SCALE, set for this program by CTest), as at 125
+// % and 150 % on Windows: nothing it draws may lose its edge to the rounding of device pixels.
 #include "tests/ui/tool_fixture.h"
 
 #include <QScrollBar>
