@@ -4,14 +4,19 @@
 #include "data/czech.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QActionGroup>
 #include <QColor>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QPalette>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -83,6 +88,25 @@ StatusBar::StatusBar(RowStatus& status, QWidget* parent) : QWidget(parent), stat
     filter_label->setBuddy(filter);
     filter_label->installEventFilter(this);
     filter->view()->window()->installEventFilter(this);
+    // A hidden label's mnemonic is no shortcut; this one stands in while it is gone, and only
+    // then, as two shortcuts for one key would both be ambiguous.
+    hidden_filter_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Z), this);
+    hidden_filter_key->setContext(Qt::WindowShortcut);
+    hidden_filter_key->setEnabled(false);
+    connect(hidden_filter_key, &QShortcut::activated, this, &StatusBar::open_hidden_filter_menu);
+    hidden_filter_menu = new QMenu(this);
+    auto* choices = new QActionGroup(hidden_filter_menu);
+    for (int index = 0; index < FILTER_NAMES.size(); ++index) {
+        QAction* entry = hidden_filter_menu->addAction(FILTER_NAMES[index]);
+        entry->setCheckable(true);
+        choices->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, index] {
+            filter->setCurrentIndex(index);
+            emit filter_chosen(static_cast<RowFilter>(index));
+        });
+    }
+    connect(hidden_filter_menu, &QMenu::aboutToHide, this, &StatusBar::filter_closed_by_key,
+            Qt::QueuedConnection);
 
     layout->addSpacing(ITEM_GAP);
     progress = new QProgressBar(this);
@@ -212,11 +236,24 @@ void StatusBar::fit_to_width() {
     show(progress, bar_shown(fit));
     show(filter_label, filter_shown(fit));
     show(filter, filter_shown(fit));
+    hidden_filter_key->setEnabled(!filter_shown(fit));
     for (QSpacerItem* gap : count_gaps) {
         gap->changeSize(fit == Fit::Tight ? TIGHT_ITEM_GAP : ITEM_GAP, 0, QSizePolicy::Fixed,
                         QSizePolicy::Minimum);
     }
     layout()->invalidate();
+}
+
+void StatusBar::open_hidden_filter_menu() {
+    const QList<QAction*> entries = hidden_filter_menu->actions();
+    QAction* current = entries.value(filter->currentIndex());
+    if (current != nullptr) {
+        current->setChecked(true);
+    }
+    hidden_filter_menu->setActiveAction(current);
+    // Above the bar's left end, where the box would be.
+    const QPoint left = mapToGlobal(QPoint(MARGIN, 0));
+    hidden_filter_menu->popup(left - QPoint(0, hidden_filter_menu->sizeHint().height()));
 }
 
 void StatusBar::show_counts() {

@@ -11,6 +11,8 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
+class QShortcut;
 class QProgressBar;
 class QSpacerItem;
 
@@ -20,7 +22,8 @@ namespace quorvane {
 // rows as a small bar, and the counts over all rows, each updated as soon as the status changes.
 // In a narrower window the counts first drop their words ("720/3 355 (21 %)", "Upr. 4",
 // "Chyb 2", "Var. 41", the full words in their tooltips), then the bar goes, then "Zobrazit:"
-// with its box; no count is ever cut. Alt+Z opens the filter's list.
+// with its box; no count is ever cut. Alt+Z opens the filter's list, and where the box has gone,
+// a menu of the same entries at the bar's left.
 // None of it takes the keyboard focus: a stray key never opens the drop-down or moves the
 // filter, and a click on it leaves the focus where it was.
 class StatusBar : public QWidget, private RowStatusObserver {
@@ -46,6 +49,8 @@ public:
     void show_unsaved(const QString& why);
     void hide_unsaved();
     QLabel* filter_name_label() const { return filter_label; }
+    // The entries Alt+Z offers while the box is not shown.
+    QMenu* filter_menu() const { return hidden_filter_menu; }
 
 signals:
     void filter_chosen(RowFilter filter);
@@ -63,11 +68,14 @@ private:
     void row_status_changed(std::span<const std::size_t> rows, bool whole_table) override;
     void show_counts();
     void fit_to_width();
+    void open_hidden_filter_menu();
 
     RowStatus& status_; // not owned
     QLabel* filter_label = nullptr;
     QComboBox* filter = nullptr;
     bool opened_by_key = false;
+    QShortcut* hidden_filter_key = nullptr; // Alt+Z while the label, whose mnemonic it is, is gone
+    QMenu* hidden_filter_menu = nullptr;
     std::vector<QSpacerItem*> count_gaps; // owned by the layout
     QProgressBar* progress = nullptr;
     QLabel* checked = nullptr;

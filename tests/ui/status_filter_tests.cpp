@@ -298,6 +298,53 @@ TEST_F(StatusFilterTest, AltZOpensTheFilterAndClosesBackToTheTable) {
     EXPECT_EVENTUALLY(QApplication::focusWidget() == tool->tree);
 }
 
+// Where the window is too narrow for "Zobrazit:", Alt+Z offers the same entries as a menu, the
+// current one checked; a choice filters as the box does, and the menu closes back to the table.
+TEST_F(StatusFilterTest, AltZInAWindowTooNarrowForTheFilterOffersItsEntries) {
+    open(review_rows());
+    tool->resize(450, tool->height());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(bar().filter_box()->isVisible());
+    QMenu* menu = bar().filter_menu();
+    for (const int round : {0, 1}) {
+        tool->tree->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return tool->tree->hasFocus(); }));
+        QTest::keyClick(tool->tree, Qt::Key_Z, Qt::AltModifier);
+        EXPECT_EVENTUALLY(QApplication::activePopupWidget() == menu);
+        QStringList entries;
+        QStringList checked;
+        for (const QAction* entry : menu->actions()) {
+            entries << entry->text();
+            if (entry->isChecked()) {
+                checked << entry->text();
+            }
+        }
+        EXPECT_EQ(entries, StatusBar::FILTER_NAMES);
+        EXPECT_EQ(checked, QStringList{round == 0 ? "Vše" : "Upravené"});
+        if (round == 0) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+        EXPECT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
+        EXPECT_EQ(bar().filter_box()->currentText(), "Upravené");
+        EXPECT_EQ(shown(), std::vector<std::size_t>{});
+        tool->activateWindow();
+        EXPECT_EVENTUALLY(QApplication::focusWidget() == tool->tree);
+    }
+    // Wide again: the label's own Alt+Z opens the box's list.
+    tool->resize(900, tool->height());
+    QCoreApplication::processEvents();
+    tool->tree->setFocus();
+    QTest::keyClick(tool->tree, Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EVENTUALLY(QApplication::activePopupWidget() != nullptr);
+    EXPECT_NE(QApplication::activePopupWidget(), menu);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
+}
+
 // One run of commands, with the texts after each.
 struct CountStep {
     const char* what;
