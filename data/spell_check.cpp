@@ -99,44 +99,19 @@ std::string format_user_words(const WordSet& words, LineForm form) {
 
 namespace {
 
-struct ListFile {
-    UserWords::Load state = UserWords::Load::NoFile;
-    WordSet words;
-    LineForm form; // a list found unusable is written anew in the plain form
-    std::error_code failure;
-};
-
 // The one reading of a word list, for the load and for each add.
-ListFile read_list(const fs::path& path) {
-    ListFile list;
-    std::error_code error;
-    if (!fs::exists(path, error) && !error) {
-        return list;
-    }
-    list.state = UserWords::Load::Unusable;
-    try {
-        const std::string content = read_whole_file(path);
-        if (std::optional<WordSet> words = parse_user_words(content)) {
-            list.words = std::move(*words);
-            list.form = line_form_of(content);
-            list.state = UserWords::Load::Loaded;
-        } else {
-            list.failure = WordListError::Damaged;
-        }
-    } catch (const std::system_error& failure) {
-        list.failure = failure.code();
-    }
-    return list;
+ListRead<WordSet> read_list(const fs::path& path) {
+    return read_list_file<WordSet>(path, parse_user_words, WordListError::Damaged);
 }
 
 } // namespace
 
 UserWords UserWords::load(const fs::path& path) {
-    ListFile file = read_list(path);
+    ListRead<WordSet> file = read_list(path);
     UserWords list;
     list.path_ = path;
     list.load_result_ = file.state;
-    list.words_ = std::move(file.words);
+    list.words_ = std::move(file.value);
     list.load_failure_ = file.failure;
     return list;
 }
@@ -146,22 +121,20 @@ std::error_code UserWords::add(std::string_view word) {
         words_.emplace(word);
         return {};
     }
-    ListFile now = read_list(path_);
+    ListRead<WordSet> now = read_list(path_);
     if (now.state == Load::Unusable) {
-        // Only the list the user was told about at the load goes aside (keeping its words at a
-        // name of its own, as the overlay does); a folder stays, as does a file held open.
-        if (load_result_ != Load::Unusable || !move_aside_to_backup(path_)) {
+        if (!set_unusable_list_aside(load_result_, path_)) {
             return now.failure;
         }
-        now.words.clear();
+        now = {}; // written anew in the plain form
     }
-    now.words.emplace(word);
+    now.value.emplace(word);
     try {
-        write_user_file_atomically(path_, format_user_words(now.words, now.form));
+        write_user_file_atomically(path_, format_user_words(now.value, line_form_of(now.content)));
     } catch (const std::system_error& failure) {
         return failure.code();
     }
-    words_ = std::move(now.words);
+    words_ = std::move(now.value);
     load_result_ = Load::Loaded;
     return {};
 }

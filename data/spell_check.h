@@ -2,6 +2,7 @@
 #pragma once
 
 #include "line_list.h"
+#include "list_file.h"
 #include "translation_row.h"
 #include "words.h"
 
@@ -55,12 +56,7 @@ std::string format_user_words(const WordSet& words, LineForm form = {});
 // and quorvane-headless read it through load alone.
 class UserWords {
 public:
-    enum class Load {
-        NoFile,   // nothing at the path
-        Loaded,   // read and parsed
-        Unusable, // present but unreadable or damaged: it gave no words, and the first add moves it
-                  // aside to <file>.bak (.bak2, ...) before writing (a folder stays)
-    };
+    using Load = ListLoad;
 
     // No words and no file.
     UserWords() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "glossary.h"
+#include "list_file.h"
 
 #include <filesystem>
 #include <string>
@@ -25,11 +26,7 @@ std::error_code make_error_code(GlossaryError error);
 // write. Nothing here throws.
 class UserGlossary {
 public:
-    enum class Load {
-        NoFile,   // nothing at the path
-        Loaded,   // read and parsed
-        Unusable, // present but unreadable or damaged: it gave no terms
-    };
+    using Load = ListLoad;
 
     // No terms and no file.
     UserGlossary() = default;
