@@ -839,18 +839,22 @@ void TranslationTool::add_term(EditDialog& dialog) {
     term_dialog->open();
 }
 
-GlossaryTerms TranslationTool::checked_short_rows(std::size_t except) const {
+GlossaryTerms TranslationTool::checked_short_rows(std::size_t except) {
     constexpr std::size_t MAX_WORDS = 3;
+    if (short_originals.size() != rows.size()) {
+        short_originals.assign(rows.size(), false);
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            const std::size_t words = glossary_words(rows[row].Source).size();
+            short_originals[row] = words >= 1 && words <= MAX_WORDS;
+        }
+    }
     GlossaryTerms terms;
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        if (row == except || !state.is_checked(row)) {
+        if (row == except || !short_originals[row] || !state.is_checked(row)) {
             continue;
         }
-        const std::string_view target = trimmed(rows[row].Target);
-        const std::string_view source = trimmed(rows[row].Source);
-        const std::size_t words = glossary_words(source).size();
-        if (!target.empty() && words >= 1 && words <= MAX_WORDS) {
-            terms.push_back({std::string(source), std::string(target)});
+        if (const std::string_view target = trimmed(rows[row].Target); !target.empty()) {
+            terms.push_back({trim(rows[row].Source), std::string(target)});
         }
     }
     return terms;

@@ -234,7 +234,10 @@ private:
     void watch_glossary();
     void reread_glossary_watch();
     // The table's checked short rows as terms, but the row at except.
-    GlossaryTerms checked_short_rows(std::size_t except) const;
+    GlossaryTerms checked_short_rows(std::size_t except);
+    // Per row, whether its original is short enough to be a term (one to three words): the
+    // originals never change, so they are read once, for the first dialog.
+    std::vector<bool> short_originals;
 
     MessageBoxes& boxes;
     OverflowToolbar* toolbar = nullptr;
