@@ -65,6 +65,20 @@ protected:
 
     StatusBar& bar() const { return *tool->status_bar; }
 
+    // In an open list of the filter's entries, the keys go two down to "Upravené" and take it:
+    // the list closes, and the table shows the edited rows (none here). Then the window's focus
+    // is on expected_focus.
+    void pick_edited_by_keys(QWidget* list, QWidget* expected_focus) {
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
+        EXPECT_EQ(bar().filter_box()->currentText(), "Upravené");
+        EXPECT_EQ(shown(), std::vector<std::size_t>{});
+        tool->activateWindow();
+        EXPECT_EVENTUALLY(QApplication::focusWidget() == expected_focus);
+    }
+
     QStringList counts() const {
         QStringList texts;
         for (QLabel* label : {bar().checked_label(), bar().changed_label(), bar().errors_label(),
@@ -258,15 +272,7 @@ TEST_F(StatusFilterTest, NothingInTheStatusBarTakesTheKeyboardFocus) {
     tool->search_entry->setFocus();
     QTest::mouseClick(bar().filter_box(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
-    QAbstractItemView* list = bar().filter_box()->view();
-    QTest::keyClick(list, Qt::Key_Down);
-    QTest::keyClick(list, Qt::Key_Down);
-    QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
-    EXPECT_EQ(bar().filter_box()->currentText(), "Upravené");
-    EXPECT_EQ(shown(), std::vector<std::size_t>{});
-    tool->activateWindow();
-    EXPECT_EVENTUALLY(QApplication::focusWidget() == tool->search_entry);
+    pick_edited_by_keys(bar().filter_box()->view(), tool->search_entry);
 }
 
 // Alt+Z, the label's mnemonic, opens the filter's list from anywhere in the window; the keys pick
@@ -280,17 +286,9 @@ TEST_F(StatusFilterTest, AltZOpensTheFilterAndClosesBackToTheTable) {
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
         return bar().filter_box()->view();
     };
-    QAbstractItemView* list = open_list(tool->tree);
-    QTest::keyClick(list, Qt::Key_Down);
-    QTest::keyClick(list, Qt::Key_Down);
-    QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
-    EXPECT_EQ(bar().filter_box()->currentText(), "Upravené");
-    EXPECT_EQ(shown(), std::vector<std::size_t>{});
-    tool->activateWindow();
-    EXPECT_EVENTUALLY(QApplication::focusWidget() == tool->tree);
+    pick_edited_by_keys(open_list(tool->tree), tool->tree);
 
-    list = open_list(tool->search_entry);
+    QAbstractItemView* list = open_list(tool->search_entry);
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
     EXPECT_EQ(bar().filter_box()->currentText(), "Upravené");
@@ -322,12 +320,10 @@ TEST_F(StatusFilterTest, AltZInAWindowTooNarrowForTheFilterOffersItsEntries) {
         EXPECT_EQ(entries, StatusBar::FILTER_NAMES);
         EXPECT_EQ(checked, QStringList{round == 0 ? "Vše" : "Upravené"});
         if (round == 0) {
-            QTest::keyClick(menu, Qt::Key_Down);
-            QTest::keyClick(menu, Qt::Key_Down);
-            QTest::keyClick(menu, Qt::Key_Return);
-        } else {
-            QTest::keyClick(menu, Qt::Key_Escape);
+            pick_edited_by_keys(menu, tool->tree);
+            continue;
         }
+        QTest::keyClick(menu, Qt::Key_Escape);
         EXPECT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
         EXPECT_EQ(bar().filter_box()->currentText(), "Upravené");
         EXPECT_EQ(shown(), std::vector<std::size_t>{});
