@@ -633,7 +633,7 @@ struct Scratch {
     std::vector<std::size_t> covered;
     std::vector<std::size_t> terms;
     std::vector<const Glossary::WordForms*> forms;
-    std::vector<bool> used;
+    std::vector<std::uint8_t> used; // per term of the original
 };
 
 Scratch& scratch() {
@@ -830,7 +830,7 @@ const std::vector<std::uint32_t>& Glossary::terms_of(std::string_view original,
 std::optional<std::size_t> Glossary::first_unused(std::string_view original,
                                                   std::string_view translation,
                                                   bool markup_removed) const {
-    if (terms_.empty() || trimmed(translation).empty()) {
+    if (terms_.empty()) {
         return std::nullopt;
     }
     const std::vector<std::uint32_t>& terms = terms_of(original, markup_removed);
@@ -840,9 +840,9 @@ std::optional<std::size_t> Glossary::first_unused(std::string_view original,
     // Read up to the word where the last of the terms is used: most translations use theirs.
     Scratch& room = scratch();
     std::vector<const WordForms*>& words = room.forms;
-    std::vector<bool>& used = room.used;
+    std::vector<std::uint8_t>& used = room.used;
     words.clear();
-    used.assign(terms.size(), false);
+    used.assign(terms.size(), 0);
     std::size_t unused = terms.size();
     room.words.read_for_forms(translation, markup_removed,
                               [&](std::string_view word, std::uint64_t hash) {
@@ -852,19 +852,19 @@ std::optional<std::size_t> Glossary::first_unused(std::string_view original,
                                       return true;
                                   }
                                   for (std::size_t i = 0; i < terms.size(); ++i) {
-                                      if (!used[i] && used_up_to(terms[i], words)) {
-                                          used[i] = true;
+                                      if (used[i] == 0 && used_up_to(terms[i], words)) {
+                                          used[i] = 1;
                                           --unused;
                                       }
                                   }
                                   return unused > 0;
                               });
-    for (std::size_t i = 0; i < terms.size(); ++i) {
-        if (!used[i]) {
-            return terms[i];
-        }
+    // Only a translation that leaves a term unused is asked whether it is blank (a blank one
+    // has no words): most rows are settled before it.
+    if (unused == 0 || trimmed(translation).empty()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return terms[static_cast<std::size_t>(std::ranges::find(used, 0) - used.begin())];
 }
 
 } // namespace quorvane

@@ -2,8 +2,10 @@
 // The check of every row of 100 times the real table, without a glossary and with 500 terms:
 // whether each row has a warning, as RowStatus counts them at start and after a change of the
 // glossary, and every row's warnings; with a new glossary (stems and the originals' terms found
-// as they come) and with one that has read every row before.
+// as they come) and with one that has read every row before; and the glossary's share alone.
 #include "bench_glossary.h"
+#include "data/markup.h"
+#include "data/text.h"
 #include "data/warnings.h"
 #include "generated_table.h"
 #include "resources/czech_dictionary.h"
@@ -11,6 +13,9 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -133,8 +138,40 @@ void BM_every_translation(benchmark::State& state) {
     }
 }
 
+// The glossary's share alone: the terms of every original and whether the translation uses
+// them, on the texts as the warnings read them.
+void BM_every_first_unused(benchmark::State& state) {
+    const Rows& rows = big_rows();
+    std::vector<std::pair<std::string, std::string>> plain;
+    std::vector<quorvane::MarkupSpan> tokens;
+    std::string made;
+    const auto read = [&](std::string_view text) {
+        text = quorvane::trimmed(text);
+        quorvane::markup_token_spans(text, tokens);
+        return std::string(quorvane::checked_reading(text, tokens, made));
+    };
+    for (const quorvane::TranslationRow& row : rows) {
+        std::string source = read(row.Source);
+        plain.emplace_back(std::move(source), read(row.Target));
+    }
+    const quorvane::Glossary glossary = make_glossary();
+    std::size_t unused = 0;
+    for (const auto& [source, target] : plain) {
+        unused += glossary.first_unused(source, target, true) ? 1 : 0;
+    }
+    for (auto _ : state) {
+        unused = 0;
+        for (const auto& [source, target] : plain) {
+            unused += glossary.first_unused(source, target, true) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(unused);
+    }
+    state.counters["unused"] = static_cast<double>(unused);
+}
+
 BENCHMARK(BM_every_original)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_every_translation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_every_first_unused)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_every_row)->ArgName("glossary")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_every_row_warnings)
     ->ArgName("glossary")
