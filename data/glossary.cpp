@@ -473,6 +473,10 @@ struct Glossary::Index {
     };
     using CzechForm = std::vector<CzechWord>;
 
+    // Whether a translation's word matches a word of a term's Czech: they share a form, or the
+    // term's word has no stem and the word starts with it less its last letter.
+    static bool matches(const CzechWord& czech, const WordForms& word);
+
     StemLookup stems;
     HashedWords<std::uint32_t> form_ids; // a number for each form seen, so forms compare fast
     std::size_t form_count = 0;
@@ -521,6 +525,11 @@ bool share_a_form(const std::vector<std::uint32_t>& a, const std::vector<std::ui
 }
 
 } // namespace
+
+bool Glossary::Index::matches(const CzechWord& czech, const WordForms& word) {
+    return share_a_form(czech.forms->form_ids, word.form_ids) ||
+           (!czech.prefix.empty() && word.word.starts_with(czech.prefix));
+}
 
 Glossary::Glossary() = default;
 Glossary::~Glossary() = default;
@@ -761,10 +770,6 @@ bool Glossary::used_up_to(std::size_t term, const std::vector<const WordForms*>&
     if (const std::vector<std::uint32_t>& single = index_->single_word_ids[term]; !single.empty()) {
         return share_a_form(single, words.back()->form_ids);
     }
-    const auto matches = [](const Index::CzechWord& czech, const WordForms& word) {
-        return share_a_form(czech.forms->form_ids, word.form_ids) ||
-               (!czech.prefix.empty() && word.word.starts_with(czech.prefix));
-    };
     for (const Index::CzechForm& form : index_->czech[term]) {
         if (form.size() > words.size()) {
             continue;
@@ -772,7 +777,7 @@ bool Glossary::used_up_to(std::size_t term, const std::vector<const WordForms*>&
         const std::size_t start = words.size() - form.size();
         bool all = true;
         for (std::size_t k = 0; all && k < form.size(); ++k) {
-            all = matches(form[k], *words[start + k]);
+            all = Index::matches(form[k], *words[start + k]);
         }
         if (all) {
             return true;
@@ -782,15 +787,11 @@ bool Glossary::used_up_to(std::size_t term, const std::vector<const WordForms*>&
 }
 
 bool Glossary::uses(std::size_t term, const std::vector<const WordForms*>& words) const {
-    const auto matches = [](const Index::CzechWord& czech, const WordForms& word) {
-        return share_a_form(czech.forms->form_ids, word.form_ids) ||
-               (!czech.prefix.empty() && word.word.starts_with(czech.prefix));
-    };
     for (const Index::CzechForm& form : index_->czech[term]) {
         for (std::size_t start = 0; start + form.size() <= words.size(); ++start) {
             bool all = true;
             for (std::size_t k = 0; all && k < form.size(); ++k) {
-                all = matches(form[k], *words[start + k]);
+                all = Index::matches(form[k], *words[start + k]);
             }
             if (all) {
                 return true;
