@@ -476,6 +476,16 @@ struct Glossary::Index {
     // Whether a translation's word matches a word of a term's Czech: they share a form, or the
     // term's word has no stem and the word starts with it less its last letter.
     static bool matches(const CzechWord& czech, const WordForms& word);
+    // Whether the form matches the words from start on, word by word.
+    static bool form_matches_at(const CzechForm& form, const std::vector<const WordForms*>& words,
+                                std::size_t start) {
+        for (std::size_t k = 0; k < form.size(); ++k) {
+            if (!matches(form[k], *words[start + k])) {
+                return false;
+            }
+        }
+        return true;
+    }
 
     StemLookup stems;
     HashedWords<std::uint32_t> form_ids; // a number for each form seen, so forms compare fast
@@ -774,12 +784,7 @@ bool Glossary::used_up_to(std::size_t term, const std::vector<const WordForms*>&
         if (form.size() > words.size()) {
             continue;
         }
-        const std::size_t start = words.size() - form.size();
-        bool all = true;
-        for (std::size_t k = 0; all && k < form.size(); ++k) {
-            all = Index::matches(form[k], *words[start + k]);
-        }
-        if (all) {
+        if (Index::form_matches_at(form, words, words.size() - form.size())) {
             return true;
         }
     }
@@ -789,11 +794,7 @@ bool Glossary::used_up_to(std::size_t term, const std::vector<const WordForms*>&
 bool Glossary::uses(std::size_t term, const std::vector<const WordForms*>& words) const {
     for (const Index::CzechForm& form : index_->czech[term]) {
         for (std::size_t start = 0; start + form.size() <= words.size(); ++start) {
-            bool all = true;
-            for (std::size_t k = 0; all && k < form.size(); ++k) {
-                all = Index::matches(form[k], *words[start + k]);
-            }
-            if (all) {
+            if (Index::form_matches_at(form, words, start)) {
                 return true;
             }
         }

@@ -155,15 +155,16 @@ void BM_every_first_unused(benchmark::State& state) {
         plain.emplace_back(std::move(source), read(row.Target));
     }
     const quorvane::Glossary glossary = make_glossary();
-    std::size_t unused = 0;
-    for (const auto& [source, target] : plain) {
-        unused += glossary.first_unused(source, target, true) ? 1 : 0;
-    }
-    for (auto _ : state) {
-        unused = 0;
+    const auto count_unused = [&] {
+        std::size_t count = 0;
         for (const auto& [source, target] : plain) {
-            unused += glossary.first_unused(source, target, true) ? 1 : 0;
+            count += glossary.first_unused(source, target, true) ? 1 : 0;
         }
+        return count;
+    };
+    std::size_t unused = count_unused(); // stems and originals' terms found before the timing
+    for (auto _ : state) {
+        unused = count_unused();
         benchmark::DoNotOptimize(unused);
     }
     state.counters["unused"] = static_cast<double>(unused);
